@@ -1,51 +1,22 @@
 #include "page_rules.hpp"
 
-#include <array>
-#include <cstdint>
+#include "cp437.hpp"
+
 #include <cstdio>
 #include <optional>
 
 namespace pages {
 namespace {
 
-struct Letter {
-    char32_t unicode;
-    unsigned char cp437;
-};
+// The only bytes above ASCII a page may use: ä å Ä ö Ö.
+constexpr std::string_view finnish_letters = "\x84\x86\x8E\x94\x99";
 
-// The only bytes above ASCII a page may use.
-constexpr std::array<Letter, 5> finnish_letters{{
-    {U'ä', 0x84}, {U'å', 0x86}, {U'Ä', 0x8E}, {U'ö', 0x94}, {U'Ö', 0x99},
-}};
-
-struct Decoded {
-    char32_t code;
-    int length;  // bytes consumed; 0 for a malformed sequence
-};
-
-// Reads one UTF-8 sequence from the front of `s` (which is not empty).
-Decoded decode(std::string_view s) {
-    const auto lead = static_cast<unsigned char>(s[0]);
-    if (lead < 0x80) return {lead, 1};
-    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || static_cast<int>(s.size()) < length) return {0, 0};
-    char32_t code = lead & (0x3F >> (length - 1));
-    for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(s[i]);
-        if ((next & 0xC0) != 0x80) return {0, 0};
-        code = (code << 6) | (next & 0x3F);
-    }
-    constexpr std::array<char32_t, 5> smallest{0, 0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return {0, 0};
-    return {code, length};
-}
-
-std::optional<unsigned char> to_cp437(char32_t code) {
-    if (code >= 0x20 && code <= 0x7E && code != '%') return static_cast<unsigned char>(code);
-    if (code == '\n') return '\n';
-    for (const Letter& l : finnish_letters)
-        if (l.unicode == code) return l.cp437;
+std::optional<unsigned char> to_page_byte(char32_t code) {
+    if (code == '%' || code == 0x7F) return std::nullopt;
+    if (code == '\n' || (code >= 0x20 && code < 0x7F)) return static_cast<unsigned char>(code);
+    const int byte = cp437::from_unicode(code);
+    if (byte >= 0x80 && finnish_letters.find(static_cast<char>(byte)) != std::string_view::npos)
+        return static_cast<unsigned char>(byte);
     return std::nullopt;
 }
 
@@ -85,7 +56,7 @@ CheckedPage check_page(std::string_view utf8) {
     };
 
     for (std::string_view rest = utf8; !rest.empty();) {
-        const Decoded d = decode(rest);
+        const cp437::Decoded d = cp437::decode_utf8(rest);
         if (d.length == 0) {
             fail(line, "column " + std::to_string(column + 1) + ": malformed UTF-8");
             rest.remove_prefix(1);
@@ -94,7 +65,7 @@ CheckedPage check_page(std::string_view utf8) {
         const std::string_view as_written = rest.substr(0, d.length);
         rest.remove_prefix(d.length);
 
-        const std::optional<unsigned char> byte = to_cp437(d.code);
+        const std::optional<unsigned char> byte = to_page_byte(d.code);
         if (!byte) {
             fail(line, "column " + std::to_string(column + 1) + ": " + describe(d.code, as_written) +
                            " is not allowed on a page");

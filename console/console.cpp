@@ -1,0 +1,200 @@
+#include "console.hpp"
+
+#include "cp437.hpp"
+
+#include <algorithm>
+
+namespace {
+
+// What a typed key that code page 437 cannot show becomes: an inverted question mark.
+constexpr unsigned char unknown_key = 0xA8;
+
+bool shows_as_is(unsigned char key) { return key >= 0x20 && key != 0x7F; }
+
+int echo_width(std::string_view keys) {
+    return static_cast<int>(std::ranges::count_if(keys, [](char k) { return shows_as_is(k); }) +
+                            2 * std::ranges::count_if(keys, [](char k) { return !shows_as_is(k); }));
+}
+
+int utf8_length(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+std::string to_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20)
+            out += c;
+        else
+            out += cp437::utf8(byte);
+    }
+    return out;
+}
+
+}  // namespace
+
+Console::~Console() { io_.present(screen_); }
+
+void Console::cprintf(std::string_view text) {
+    for (const char c : text) screen_.put_direct(static_cast<unsigned char>(c));
+}
+
+void Console::puts(std::string_view text) {
+    std::string line(text);
+    line += '\n';
+    write(Stream::output, line);
+}
+
+void Console::write(Stream stream, std::string_view text) {
+    if (io_.on_screen(stream)) {
+        for (const char c : text) screen_.put_stream(static_cast<unsigned char>(c));
+    } else {
+        io_.write(stream, to_utf8(text));
+    }
+}
+
+char* Console::getpass(std::string_view prompt) {
+    write(Stream::error, prompt);
+    discard_typeahead();
+    std::size_t stored = 0;
+    while (stored < word_.size() - 1) {
+        const int key = next_key(keyboard(), false);
+        if (key == eof || key == '\r' || key == '\n') break;
+        word_[stored++] = static_cast<char>(key);
+    }
+    word_[stored] = '\0';
+    write(Stream::output, "\n");
+    discard_typeahead();
+    return word_.data();
+}
+
+int Console::fgetc() {
+    if (line_next_ == line_.size() && !input_ended_) {
+        line_.clear();
+        line_next_ = 0;
+        if (io_.typed()) {
+            edit_line();
+        } else {
+            const int key = next_key(standard_, true);
+            if (key == eof || key == 0x1A)
+                input_ended_ = true;
+            else
+                line_ += static_cast<char>(key);
+        }
+    }
+    if (line_next_ == line_.size()) return eof;
+    return static_cast<unsigned char>(line_[line_next_++]);
+}
+
+int Console::getch() {
+    Source& source = keyboard();
+    const int key = next_key(source, false);
+    // The rest of what the key press sent, such as the tail of an arrow key's sequence.
+    if (&source == &keyboard_) {
+        keyboard_.bytes.clear();
+        keyboard_.next = 0;
+    }
+    return key;
+}
+
+// Reads what the input has ready into its buffer; false at the end.
+bool Console::fill(Source& source, bool signals) {
+    if (source.ended) return false;
+    source.bytes.erase(0, source.next);
+    source.next = 0;
+    io_.present(screen_);
+    char chunk[512];
+    const std::size_t got = io_.read(source.input, chunk, sizeof chunk, signals);
+    if (got == 0) {
+        source.ended = true;
+        return false;
+    }
+    source.bytes.append(chunk, got);
+    return true;
+}
+
+// One key: a byte, or a whole UTF-8 sequence turned into its code page 437 byte.
+int Console::next_key(Source& source, bool signals) {
+    if (source.next == source.bytes.size() && !fill(source, signals)) return eof;
+    const auto lead = static_cast<unsigned char>(source.bytes[source.next]);
+    const std::size_t length = utf8_length(lead);
+    while (source.bytes.size() - source.next < length && fill(source, signals)) {
+    }
+    const std::string_view rest = std::string_view(source.bytes).substr(source.next);
+    const cp437::Decoded d = cp437::decode_utf8(rest);
+    if (d.length <= 1) {
+        ++source.next;
+        return lead;
+    }
+    source.next += d.length;
+    const int byte = cp437::from_unicode(d.code);
+    return byte >= 0 ? byte : unknown_key;
+}
+
+void Console::discard_typeahead() {
+    if (io_.keyboard_is_standard_input()) return;
+    io_.discard_typeahead();
+    keyboard_.bytes.clear();
+    keyboard_.next = 0;
+}
+
+// Reads one line at the terminal, echoing it on the screen with the terminal's editing keys.
+void Console::edit_line() {
+    const EditKeys keys = io_.edit_keys();
+    echo_row_ = screen_.row();
+    echo_col_ = screen_.col();
+    echo_scrolls_ = screen_.scrolls();
+    for (;;) {
+        const int key = next_key(standard_, true);
+        if (key == eof || key == 0x1A) {  // the terminal went away, or Ctrl-Z: end of input
+            input_ended_ = true;
+            return;
+        }
+        if (key == keys.end) {  // Ctrl-D: hands over the line, and ends input on an empty one
+            input_ended_ = line_.empty();
+            return;
+        }
+        if (key == '\r' || key == '\n') {
+            line_ += '\n';
+            screen_.put_stream('\n');
+            return;
+        }
+        if (key == keys.erase || key == '\b' || key == 0x7F) {
+            if (!line_.empty()) retype(std::string_view(line_).substr(0, line_.size() - 1));
+        } else if (key == keys.kill) {
+            retype({});
+        } else {
+            line_ += static_cast<char>(key);
+            echo(line_.substr(line_.size() - 1));
+        }
+    }
+}
+
+void Console::echo(std::string_view keys) {
+    for (const char c : keys) {
+        const auto key = static_cast<unsigned char>(c);
+        if (shows_as_is(key)) {
+            screen_.put_stream(key);
+        } else {  // a control key shows as ^X
+            screen_.put_stream('^');
+            screen_.put_stream(key ^ 0x40);
+        }
+    }
+}
+
+// Replaces the echo of the line being typed with the echo of `keys`.
+void Console::retype(std::string_view keys) {
+    const auto scrolled = static_cast<int>(screen_.scrolls() - echo_scrolls_);
+    int row = echo_row_ - scrolled, col = echo_col_;
+    if (row < 0) row = col = 0;
+    screen_.blank(row, col, echo_width(line_));
+    screen_.move_to(row, col);
+    echo_row_ = row;
+    echo_col_ = col;
+    echo_scrolls_ = screen_.scrolls();
+    const std::string kept(keys);
+    line_ = kept;
+    echo(kept);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "io.hpp"
+#include "screen.hpp"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// The console services the viewer is written against: the text screen, the keyboard and the
+// standard streams, with the effects a DOS program counts on.
+class Console {
+public:
+    static constexpr int eof = -1;
+
+    explicit Console(Io& io) : io_(io) {}
+    ~Console();  // shows the final screen
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    void clrscr() { screen_.clrscr(); }
+    void textcolor(int colour) { screen_.textcolor(colour); }
+    void cprintf(std::string_view text);
+    void printf(std::string_view text) { write(Stream::output, text); }
+    void puts(std::string_view text);
+
+    // Reads a word of at most 8 keys from the keyboard without echo; the buffer is ours.
+    char* getpass(std::string_view prompt);
+    // The next byte of standard input (0-255), or eof once it has ended.
+    int fgetc();
+    // Waits for one key of the keyboard, without echo.
+    int getch();
+
+    const Screen& screen() const { return screen_; }
+
+private:
+    struct Source {
+        explicit Source(Input from) : input(from) {}
+        Input input;
+        std::string bytes;
+        std::size_t next = 0;
+        bool ended = false;
+    };
+
+    void write(Stream stream, std::string_view text);
+    Source& keyboard() { return io_.keyboard_is_standard_input() ? standard_ : keyboard_; }
+    bool fill(Source& source, bool signals);
+    int next_key(Source& source, bool signals);
+    void discard_typeahead();
+    void edit_line();
+    void echo(std::string_view keys);
+    void retype(std::string_view keys);
+
+    Io& io_;
+    Screen screen_;
+    Source keyboard_{Input::keyboard};
+    Source standard_{Input::standard};
+
+    std::string line_;  // the typed line that fgetc hands out
+    std::size_t line_next_ = 0;
+    bool input_ended_ = false;
+    int echo_row_ = 0, echo_col_ = 0;  // where the echo of the line being typed starts
+    std::uint64_t echo_scrolls_ = 0;
+
+    std::array<char, 9> word_{};
+};

@@ -1,0 +1,30 @@
+#include "dump.hpp"
+
+#include "cp437.hpp"
+#include "screen.hpp"
+
+std::string dump_text(const Screen& screen) {
+    std::string out;
+    for (int row = 0; row < Screen::height; ++row) {
+        std::string line;
+        for (int col = 0; col < Screen::width; ++col) line += cp437::utf8(screen.at(row, col).ch);
+        line.erase(line.find_last_not_of(' ') + 1);
+        out += line + '\n';
+    }
+    return out;
+}
+
+std::string dump_colours(const Screen& screen) {
+    constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (int row = 0; row < Screen::height; ++row) {
+        for (int col = 0; col < Screen::width; ++col) {
+            const Cell cell = screen.at(row, col);
+            const bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 0xFF;
+            out += blank ? '.' : hex[cell.attr & 0x0F];
+            if (cell.attr & 0x70) out += std::string("/") + hex[(cell.attr >> 4) & 7];
+        }
+        out += '\n';
+    }
+    return out;
+}

@@ -1,0 +1,174 @@
+#include "renderer.hpp"
+
+#include "cp437.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// DOS orders its colours blue, green, cyan, red...; ANSI orders them red, green, yellow, blue...
+constexpr std::array<int, 8> ansi{0, 4, 2, 6, 1, 5, 3, 7};
+
+bool is_blank(unsigned char ch) { return ch == ' ' || ch == 0x00 || ch == 0xFF; }
+int foreground(unsigned char attr) { return attr & 0x0F; }
+int background(unsigned char attr) { return (attr >> 4) & 0x07; }
+bool blinks(unsigned char attr) { return (attr & 0x80) != 0; }
+
+int fg_code(unsigned char attr) {
+    const int fg = foreground(attr);
+    return (fg >= 8 ? 90 : 30) + ansi[fg & 7];
+}
+int bg_code(unsigned char attr) { return 40 + ansi[background(attr)]; }
+
+void append_number(std::string& out, int n) { out += std::to_string(n); }
+
+}  // namespace
+
+void Renderer::resize(int columns, int rows) {
+    columns_ = std::max(columns, 1);
+    rows_ = std::max(rows, 1);
+    valid_ = false;
+}
+
+int Renderer::view_rows() const { return std::min(rows_, Screen::height); }
+int Renderer::view_columns() const { return std::min(columns_, Screen::width); }
+
+// Two cells look alike on the terminal: blanks of one background match whatever their foreground.
+bool Renderer::same(const Shown& shown, Cell cell) const {
+    if (!shown.known) return false;
+    const Cell a = shown.cell;
+    if (is_blank(a.ch) && is_blank(cell.ch))
+        return !colour_ || background(a.attr) == background(cell.attr);
+    return a.ch == cell.ch && (!colour_ || a.attr == cell.attr);
+}
+
+std::string Renderer::frame(const Screen& screen) {
+    out_.clear();
+    const int rows = view_rows();
+    const int cols = view_columns();
+    const int top = std::clamp(screen.row() - rows + 1, 0, Screen::height - rows);
+
+    const auto scrolled = screen.scrolls() - scrolls_;
+    if (!valid_ || top != top_ || screen.clears() != clears_ ||
+        scrolled >= static_cast<std::uint64_t>(rows))
+        repaint_base();
+    else if (scrolled > 0)
+        scroll_up(static_cast<int>(scrolled));
+    top_ = top;
+    out_.append(std::min<std::uint64_t>(screen.bells() - bells_, 8), '\a');
+    clears_ = screen.clears();
+    scrolls_ = screen.scrolls();
+    bells_ = screen.bells();
+
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            const Cell cell = screen.at(top + row, col);
+            if (same(shown_[row * cols + col], cell)) continue;
+            move(row, col, screen);
+            draw(row, col, cell);
+        }
+    }
+    move(screen.row() - top, std::min(screen.col(), cols - 1), screen);
+    return out_;
+}
+
+// Clears the whole terminal to black and starts from a blank screen.
+void Renderer::repaint_base() {
+    if (colour_)
+        set_colour(attr_ ? static_cast<unsigned char>(foreground(*attr_)) : Screen::startup_attribute,
+                   true);
+    else if (!attr_)
+        out_ += "\x1b[0m", attr_ = Screen::startup_attribute;
+    out_ += "\x1b[H\x1b[2J";
+    cursor_row_ = cursor_col_ = 0;
+    cursor_known_ = true;
+    pending_wrap_ = false;
+    shown_.assign(view_rows() * view_columns(), Shown{Cell{' ', Screen::startup_attribute}, true});
+    valid_ = true;
+}
+
+// Scrolls the terminal's copy of the screen up, as the model did, instead of redrawing it.
+void Renderer::scroll_up(int rows) {
+    const int view = view_rows();
+    const int cols = view_columns();
+    if (colour_ && attr_) set_colour(static_cast<unsigned char>(foreground(*attr_)), true);
+    if (rows_ > view) {  // only our rows may move: limit the scroll to them
+        out_ += "\x1b[1;";
+        append_number(out_, view);
+        out_ += "r";
+    }
+    out_ += "\x1b[";
+    append_number(out_, view);
+    out_ += "H";
+    out_.append(rows, '\n');
+    if (rows_ > view) out_ += "\x1b[r";
+    cursor_known_ = false;
+
+    std::move(shown_.begin() + rows * cols, shown_.end(), shown_.begin());
+    std::fill(shown_.end() - rows * cols, shown_.end(), Shown{});
+}
+
+void Renderer::move(int row, int col, const Screen& screen) {
+    if (cursor_known_ && !pending_wrap_ && row == cursor_row_ && col == cursor_col_) return;
+    if (cursor_known_ && col == 0 && row >= cursor_row_ && row - cursor_row_ <= 3) {
+        out_ += '\r';  // carriage return, then line feeds down
+        out_.append(row - cursor_row_, '\n');
+    } else if (cursor_known_ && !pending_wrap_ && row == cursor_row_ && col > cursor_col_) {
+        // Forward on the same row: redraw a short gap that already shows right, or skip it.
+        bool redraw = col - cursor_col_ <= 3;
+        for (int c = cursor_col_; redraw && c < col; ++c) {
+            const Cell gap = screen.at(top_ + row, c);
+            redraw = !colour_ || gap.attr == attr_ ||
+                     (is_blank(gap.ch) && attr_ && background(gap.attr) == background(*attr_));
+        }
+        if (redraw) {
+            for (int c = cursor_col_; c < col; ++c) out_ += cp437::utf8(screen.at(top_ + row, c).ch);
+        } else {
+            out_ += "\x1b[";
+            append_number(out_, col - cursor_col_);
+            out_ += 'C';
+        }
+    } else {
+        out_ += "\x1b[";
+        if (row > 0 || col > 0) append_number(out_, row + 1);
+        if (col > 0) out_ += ';', append_number(out_, col + 1);
+        out_ += 'H';
+    }
+    cursor_row_ = row;
+    cursor_col_ = col;
+    cursor_known_ = true;
+    pending_wrap_ = false;
+}
+
+void Renderer::set_colour(unsigned char attr, bool blank) {
+    if (!colour_) return;
+    if (attr_ && blank && background(*attr_) == background(attr)) return;
+    if (attr_ && *attr_ == attr) return;
+    std::string codes;
+    auto add = [&](int code) {
+        if (!codes.empty()) codes += ';';
+        append_number(codes, code);
+    };
+    if (!attr_) {
+        add(0);
+        add(fg_code(attr));
+        add(bg_code(attr));
+        if (blinks(attr)) add(5);
+    } else {
+        if (foreground(*attr_) != foreground(attr)) add(fg_code(attr));
+        if (background(*attr_) != background(attr)) add(bg_code(attr));
+        if (blinks(*attr_) != blinks(attr)) add(blinks(attr) ? 5 : 25);
+    }
+    out_ += "\x1b[" + codes + "m";
+    attr_ = attr;
+}
+
+void Renderer::draw(int row, int col, Cell cell) {
+    set_colour(cell.attr, is_blank(cell.ch));
+    out_ += cp437::utf8(cell.ch);
+    shown_[row * view_columns() + col] = Shown{cell, true};
+    cursor_col_ = col + 1;
+    pending_wrap_ = cursor_col_ >= columns_;
+    if (pending_wrap_) cursor_col_ = columns_ - 1;
+}

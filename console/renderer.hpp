@@ -1,0 +1,55 @@
+#pragma once
+
+#include "screen.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Turns the screen model into the bytes that make an ANSI terminal show it: each frame sends only
+// the cells that changed since the last one, colours only when they change, and cursor moves only
+// where the next cell is not the adjacent one. The model's immediate wrap is never left to the
+// terminal's delayed one.
+class Renderer {
+public:
+    explicit Renderer(bool colour = true) : colour_(colour) {}
+
+    // The terminal's size. A screen larger than the terminal shows the rows around the cursor.
+    void resize(int columns, int rows);
+    // Forgets what the terminal shows, so that the next frame paints everything.
+    void invalidate() { valid_ = false; }
+
+    std::string frame(const Screen& screen);
+
+private:
+    struct Shown {
+        Cell cell;
+        bool known = false;
+    };
+
+    int view_rows() const;
+    int view_columns() const;
+    bool same(const Shown& shown, Cell cell) const;
+    void repaint_base();
+    void scroll_up(int rows);
+    void move(int row, int col, const Screen& screen);
+    void set_colour(unsigned char attr, bool blank);
+    void draw(int row, int col, Cell cell);
+
+    bool colour_;
+    int columns_ = Screen::width;
+    int rows_ = Screen::height;
+
+    bool valid_ = false;
+    int top_ = 0;  // the screen row shown on the terminal's first row
+    std::vector<Shown> shown_;
+    std::uint64_t clears_ = 0, scrolls_ = 0, bells_ = 0;
+
+    int cursor_row_ = 0, cursor_col_ = 0;  // on the terminal, when known
+    bool cursor_known_ = false;
+    bool pending_wrap_ = false;  // the terminal's cursor sits past its last column
+    std::optional<unsigned char> attr_;  // the colours the terminal draws in
+
+    std::string out_;
+};

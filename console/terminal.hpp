@@ -1,0 +1,41 @@
+#pragma once
+
+#include "io.hpp"
+#include "renderer.hpp"
+
+#include <termios.h>
+
+// The console on a Unix terminal. The screen is the controlling terminal, drawn from the model;
+// standard output and error go on the screen when they are that terminal and to their stream
+// otherwise; typed lines and keys are read raw from the terminal (standard input when there is no
+// terminal). The user's terminal modes come back on every way out: destruction, exit, and a
+// signal that ends or stops the program.
+class Terminal final : public Io {
+public:
+    Terminal();
+    ~Terminal() override;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    bool on_screen(Stream stream) const override;
+    void write(Stream stream, std::string_view utf8) override;
+    bool typed() const override { return input_typed_; }
+    bool keyboard_is_standard_input() const override { return tty_ < 0; }
+    EditKeys edit_keys() const override;
+    std::size_t read(Input input, char* buffer, std::size_t size, bool signals) override;
+    void discard_typeahead() override;
+    void present(const Screen& screen) override;
+
+private:
+    void set_signals(bool on);
+    void handle_wakeups();
+    void repaint();
+
+    int tty_ = -1;
+    bool output_on_screen_ = false;
+    bool error_on_screen_ = false;
+    bool input_typed_ = false;
+    termios user_{};
+    Renderer renderer_;
+    const Screen* shown_ = nullptr;
+};

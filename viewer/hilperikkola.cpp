@@ -1,0 +1,55 @@
+#include "hilperikkola.hpp"
+
+#include "console.hpp"
+#include "salasana.hpp"
+#include "tekstit.hpp"
+
+#include <cstring>
+
+int hilperikkola(Console& console, std::string_view salasana) {
+    signed char etu = 'a';
+    signed char taka = 'z';
+
+    console.clrscr();
+    console.textcolor(3);
+    for (const std::string_view rivi : tekstit::banneri) {
+        console.cprintf(rivi);
+        console.printf("\n");
+    }
+    console.textcolor(7);
+
+    char* arvaus = console.getpass(tekstit::salasanakehote);
+    const bool oikein = avaa(salasana, arvaus);
+    explicit_bzero(arvaus, std::strlen(arvaus));
+
+    console.clrscr();
+    console.printf(tekstit::tahtirivi);
+    console.printf("\n");
+    if (oikein) {
+        for (const std::string_view rivi : tekstit::avattu) console.puts(rivi);
+        etu = 'A';
+        taka = 'Z';
+    } else {
+        for (const std::string_view rivi : tekstit::lukittu) console.puts(rivi);
+    }
+    console.printf(tekstit::tahtirivi);
+    console.printf("\n");
+
+    console.printf("\n");
+    console.printf(tekstit::vihje);
+    console.printf(tekstit::vihje_lopetus);
+
+    // The end of standard input ends the run as the stop key does.
+    for (int luettu; (luettu = console.fgetc()) != Console::eof;) {
+        const auto merkki = static_cast<signed char>(luettu);
+        if (merkki == tekstit::lopetusmerkki) break;
+        valinta(console, merkki, etu, taka);
+    }
+
+    console.textcolor(7);
+    console.clrscr();
+    console.printf(oikein ? tekstit::hyvasti_avattu : tekstit::hyvasti_lukittu);
+    console.puts(tekstit::lopetusohje);
+    console.getch();
+    return 0;
+}

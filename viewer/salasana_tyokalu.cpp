@@ -1,0 +1,107 @@
+// hilperikkola-salasana: asks for a new unlock word twice, without echo, and prints its digest
+// for the build setting SALASANA. Without a terminal it reads the two words from standard input.
+
+#include <crypt.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+int tty = -1;
+termios user_modes;
+volatile sig_atomic_t echo_off = 0;
+
+void restore_echo() {
+    if (echo_off) tcsetattr(tty, TCSANOW, &user_modes);
+    echo_off = 0;
+}
+
+// A signal while the echo is off: give it back, then die of the signal.
+void on_signal(int sig) {
+    restore_echo();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void say(const char* text) {
+    const int fd = tty >= 0 ? tty : STDERR_FILENO;
+    ssize_t ignored = write(fd, text, std::strlen(text));
+    (void)ignored;
+}
+
+// One line without its line feed; false at the end of input.
+bool read_word(const char* prompt, std::string& word) {
+    word.clear();
+    const int fd = tty >= 0 ? tty : STDIN_FILENO;
+    if (tty >= 0) {
+        say(prompt);
+        termios quiet = user_modes;
+        quiet.c_lflag &= ~(ECHO | ECHONL);
+        echo_off = 1;
+        tcsetattr(tty, TCSAFLUSH, &quiet);
+    }
+    char c = 0;
+    bool got_any = false;
+    while (read(fd, &c, 1) == 1) {
+        got_any = true;
+        if (c == '\n') break;
+        word += c;
+    }
+    if (tty >= 0) {
+        restore_echo();
+        say("\n");
+    }
+    return got_any;
+}
+
+bool five_small_letters(const std::string& word) {
+    if (word.size() != 5) return false;
+    for (const char c : word)
+        if (c < 'a' || c > 'z') return false;
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty >= 0 && tcgetattr(tty, &user_modes) != 0) {
+        close(tty);
+        tty = -1;
+    }
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(sig, on_signal);
+
+    std::string word, again;
+    int status = 1;
+    if (!read_word("Uusi salasana (viisi pientä kirjainta a-z): ", word) ||
+        !read_word("Sama uudestaan: ", again)) {
+        std::fputs("hilperikkola-salasana: sanaa ei annettu kahdesti\n", stderr);
+    } else if (!five_small_letters(word)) {
+        std::fputs("hilperikkola-salasana: sanan pitää olla viisi pientä kirjainta a-z\n", stderr);
+    } else if (word != again) {
+        std::fputs("hilperikkola-salasana: sanat eivät ole samat\n", stderr);
+    } else {
+        char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+        const auto work = std::make_unique<crypt_data>();
+        const char* digest = nullptr;
+        if (crypt_gensalt_rn("$y$", 0, nullptr, 0, setting, sizeof setting))
+            digest = crypt_rn(word.c_str(), setting, work.get(), sizeof *work);
+        if (digest && digest[0] != '*') {
+            std::printf("%s\n", digest);
+            status = 0;
+        } else {
+            std::fputs("hilperikkola-salasana: tiivisteen teko epäonnistui\n", stderr);
+        }
+        explicit_bzero(work.get(), sizeof *work);
+    }
+    explicit_bzero(word.data(), word.size());
+    explicit_bzero(again.data(), again.size());
+    return status;
+}
