@@ -102,11 +102,19 @@ void Renderer::scroll_up(int rows) {
     append_number(out_, view);
     out_ += "H";
     out_.append(rows, '\n');
-    if (rows_ > view) out_ += "\x1b[r";
-    cursor_known_ = false;
+    cursor_row_ = view - 1;
+    cursor_col_ = 0;
+    if (rows_ > view) {
+        out_ += "\x1b[r";  // which also takes the cursor home
+        cursor_row_ = 0;
+    }
+    cursor_known_ = true;
+    pending_wrap_ = false;
 
+    // The rows scrolled in are blank in the background just set, as after a clear.
     std::move(shown_.begin() + rows * cols, shown_.end(), shown_.begin());
-    std::fill(shown_.end() - rows * cols, shown_.end(), Shown{});
+    std::fill(shown_.end() - rows * cols, shown_.end(),
+              Shown{Cell{' ', Screen::startup_attribute}, true});
 }
 
 void Renderer::move(int row, int col, const Screen& screen) {

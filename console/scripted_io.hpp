@@ -15,10 +15,10 @@ public:
     struct Script {
         // Key presses in bursts: a burst is what the keyboard holds when a read starts, so keys
         // left in it when type-ahead is discarded are lost.
-        std::vector<std::string> keyboard;
+        std::vector<std::string> keyboard{};
         // Typed at the terminal (with echo), standard input arrives a key at a time; redirected,
         // as a whole.
-        std::string standard_input;
+        std::string standard_input{};
         bool typed = true;
         bool keyboard_is_standard_input = false;
         bool output_on_screen = true;

@@ -1,0 +1,142 @@
+#include "console.hpp"
+#include "dump.hpp"
+#include "scripted_io.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string row_of(const Screen& screen, int row) {
+    const std::string text = dump_text(screen);
+    std::size_t start = 0;
+    for (int i = 0; i < row; ++i) start = text.find('\n', start) + 1;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+std::vector<int> read_all(Console& console) {
+    std::vector<int> got;
+    for (int c; (c = console.fgetc()) != Console::eof;) got.push_back(c);
+    return got;
+}
+
+TEST(Console, ATypedLineArrivesAKeyAtATimeWithOneLineFeed) {
+    ScriptedIo io({.standard_input = "abc\rd"});
+    Console console(io);
+    EXPECT_EQ(console.fgetc(), 'a');
+    EXPECT_EQ(console.fgetc(), 'b');
+    EXPECT_EQ(console.fgetc(), 'c');
+    EXPECT_EQ(console.fgetc(), '\n');
+    const std::size_t waits = io.waits.size();
+    EXPECT_EQ(console.fgetc(), 'd');  // the fifth call waits for the next line
+    EXPECT_GT(io.waits.size(), waits);
+    EXPECT_EQ(row_of(console.screen(), 0), "abc");
+    EXPECT_EQ(row_of(console.screen(), 1), "d");
+}
+
+TEST(Console, LineEditingAndEcho) {
+    struct Case {
+        std::string typed;
+        std::vector<int> keys;
+        std::string echo;
+    };
+    const std::vector<Case> cases{
+        {"kisa\x7fsa\r", {'k', 'i', 's', 's', 'a', '\n'}, "kissa"},    // erase
+        {"ab\bc\r", {'a', 'c', '\n'}, "ac"},                           // backspace erases too
+        {"roska\x15hyv\xC3\xA4\r", {'h', 'y', 'v', 0x84, '\n'}, "hyvä"},  // kill, then UTF-8 ä
+        {"a\x01\r", {'a', 0x01, '\n'}, "a^A"},                          // a control key as ^A
+        {"\x7f\x7f" "a\r", {'a', '\n'}, "a"},                           // nothing to erase
+        {"\xE2\x82\xAC\r", {0xA8, '\n'}, "¿"},                          // no € in the code page
+    };
+    for (const Case& c : cases) {
+        ScriptedIo io({.standard_input = c.typed});
+        Console console(io);
+        EXPECT_EQ(read_all(console), c.keys) << c.typed;
+        EXPECT_EQ(row_of(console.screen(), 0), c.echo) << c.typed;
+    }
+}
+
+TEST(Console, EchoErasedAcrossTheWrapAndTheScroll) {
+    ScriptedIo io({.standard_input = std::string(85, 'x') + "\x15ok\r"});
+    Console console(io);
+    console.printf(std::string(24, '\n'));  // typing starts on the last row
+    read_all(console);
+    EXPECT_EQ(row_of(console.screen(), 23), "ok");
+    EXPECT_EQ(row_of(console.screen(), 24), "");
+}
+
+TEST(Console, EndOfInput) {
+    struct Case {
+        std::string input;
+        bool typed;
+        std::vector<int> keys;
+    };
+    const std::vector<Case> cases{
+        {"a\r\x04", true, {'a', '\n'}},       // Ctrl-D on an empty line
+        {"ab\x04" "c\r", true, {'a', 'b', 'c', '\n'}},  // Ctrl-D hands over a started line
+        {"a\x1a" "b", false, {'a'}},          // Ctrl-Z byte in redirected input
+        {"a\nb", false, {'a', '\n', 'b'}},    // redirected: bytes as they come
+        {"\xC3\xA4\xFF", false, {0x84, 0xFF}},  // a UTF-8 sequence is one key; a stray byte stays
+    };
+    for (const Case& c : cases) {
+        ScriptedIo io({.standard_input = c.input, .typed = c.typed});
+        Console console(io);
+        EXPECT_EQ(read_all(console), c.keys) << c.input;
+        EXPECT_EQ(console.fgetc(), Console::eof);  // and stays ended
+    }
+}
+
+TEST(Console, GetpassStopsAtEnterOrTheEighthKeyAndDropsWhatIsLeft) {
+    struct Case {
+        std::vector<std::string> keyboard;
+        std::string word;
+        int next_key;
+    };
+    const std::vector<Case> cases{
+        {{"vitsi\r", "x"}, "vitsi", 'x'},
+        {{"abcdefghij", "x"}, "abcdefgh", 'x'},   // "ij" typed ahead is discarded
+        {{"vi\x7fsi\x03\r", "x"}, "vi\x7fsi\x03", 'x'},  // backspace and Ctrl-C are stored
+        {{"\r"}, "", Console::eof},
+        {{"h\xC3\xA4\r"}, "h\x84", Console::eof},
+    };
+    for (const Case& c : cases) {
+        ScriptedIo io({.keyboard = c.keyboard});
+        Console console(io);
+        EXPECT_EQ(std::string(console.getpass("? ")), c.word);
+        EXPECT_EQ(console.getch(), c.next_key);
+        EXPECT_EQ(row_of(console.screen(), 0), "?");  // the prompt shows, the word does not
+        EXPECT_EQ(console.screen().row(), 1);          // CR LF after the word
+        EXPECT_EQ(console.screen().col(), 0);
+    }
+}
+
+TEST(Console, WithoutAKeyboardKeysComeFromStandardInput) {
+    ScriptedIo io({.standard_input = "\na*", .typed = false, .keyboard_is_standard_input = true});
+    Console console(io);
+    EXPECT_EQ(std::string(console.getpass("?")), "");
+    EXPECT_EQ(console.fgetc(), 'a');
+    EXPECT_EQ(console.getch(), '*');
+    EXPECT_EQ(console.getch(), Console::eof);
+}
+
+TEST(Console, GetchTakesOneKeyPressWholeAnArrowKeyIncluded) {
+    ScriptedIo io({.keyboard = {"\x1b[A", "q"}});
+    Console console(io);
+    EXPECT_EQ(console.getch(), 0x1b);
+    EXPECT_EQ(console.getch(), 'q');
+}
+
+TEST(Console, RedirectedStreamsGetUtf8WithPlainLineFeeds) {
+    ScriptedIo io({.output_on_screen = false, .error_on_screen = false});
+    Console console(io);
+    console.printf("Hyv\x84\x84 y\x94t\x84!\n");
+    console.puts("Loppu");
+    console.getpass("Sana:");
+    EXPECT_EQ(io.output, "Hyvää yötä!\nLoppu\n\n");
+    EXPECT_EQ(io.error, "Sana:");
+    EXPECT_EQ(dump_text(console.screen()), std::string(25, '\n'));
+}
+
+}  // namespace

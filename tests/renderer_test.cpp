@@ -1,0 +1,150 @@
+#include "renderer.hpp"
+#include "screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view first_frame = "\x1b[0;37;40m\x1b[H\x1b[2J";
+
+void direct(Screen& s, std::string_view text) {
+    for (const char c : text) s.put_direct(static_cast<unsigned char>(c));
+}
+
+void stream(Screen& s, std::string_view text) {
+    for (const char c : text) s.put_stream(static_cast<unsigned char>(c));
+}
+
+TEST(Renderer, FirstFrameClearsTheTerminalBlackAndDrawsTheText) {
+    Screen s;
+    direct(s, "Hei \x84iti!");  // ä in code page 437
+    Renderer r;
+    EXPECT_EQ(r.frame(s), std::string(first_frame) + "Hei äiti!");
+    EXPECT_EQ(r.frame(s), "");  // nothing changed, nothing sent
+}
+
+TEST(Renderer, SendsColoursOnlyWhenTheyChange) {
+    Screen s;
+    Renderer r;
+    r.frame(s);
+    s.textcolor(2);
+    direct(s, "ab");
+    s.textcolor(2);
+    direct(s, "c");
+    s.textcolor(7);
+    direct(s, "d");
+    EXPECT_EQ(r.frame(s), "\x1b[32mabc\x1b[37md");
+}
+
+TEST(Renderer, MapsDosColoursToAnsi) {
+    struct Case {
+        int colour;
+        std::string_view sgr;
+    };
+    // Light grey, 37, is where every frame starts.
+    const Case cases[] = {
+        {0, "30"}, {1, "34"}, {2, "32"}, {3, "36"}, {4, "31"}, {5, "35"}, {6, "33"},
+        {8, "90"}, {9, "94"}, {10, "92"}, {11, "96"}, {12, "91"}, {13, "95"}, {14, "93"}, {15, "97"},
+        {0x84, "31;5"},
+    };
+    for (const Case& c : cases) {
+        Screen s;
+        Renderer r;
+        r.frame(s);
+        s.textcolor(c.colour);
+        direct(s, "x");
+        EXPECT_EQ(r.frame(s), "\x1b[" + std::string(c.sgr) + "mx") << c.colour;
+    }
+}
+
+TEST(Renderer, MovesTheCursorOnlyWhereTheNextCellIsNotAdjacent) {
+    Screen s;
+    Renderer r;
+    r.frame(s);
+    stream(s, "ab\ncd\n\n\nef");  // next row: CR LF; three rows down: CR and line feeds
+    stream(s, "\n\n\n\n\n      gh    ij");
+    EXPECT_EQ(r.frame(s), "ab\r\ncd\r\n\n\nef\x1b[10;7Hgh\x1b[4Cij");
+}
+
+TEST(Renderer, NeverLeavesTheEightiethColumnToTheTerminalsWrap) {
+    Screen s;
+    Renderer r;
+    r.frame(s);
+    stream(s, std::string(80, 'x') + "y");
+    EXPECT_EQ(r.frame(s), std::string(80, 'x') + "\r\ny");
+}
+
+TEST(Renderer, RingsTheBell) {
+    Screen s;
+    Renderer r;
+    r.frame(s);
+    direct(s, "\a");
+    EXPECT_EQ(r.frame(s), "\a");
+}
+
+TEST(Renderer, ScrollsInsteadOfRedrawing) {
+    Screen s;
+    Renderer r;
+    for (int row = 1; row <= 25; ++row) stream(s, "rivi " + std::to_string(row) + (row < 25 ? "\n" : ""));
+    r.frame(s);
+    stream(s, "\nuusi");
+    // Only the scroll and the new row are sent.
+    EXPECT_EQ(r.frame(s), "\x1b[25H\nuusi");
+}
+
+TEST(Renderer, ScrollLimitedToTheScreenOnATallerTerminal) {
+    Screen s;
+    Renderer r;
+    r.resize(100, 40);
+    for (int row = 1; row <= 25; ++row) stream(s, "r" + std::to_string(row) + (row < 25 ? "\n" : ""));
+    r.frame(s);
+    stream(s, "\n");
+    EXPECT_EQ(r.frame(s), "\x1b[1;25r\x1b[25H\n\x1b[r\x1b[25H");
+}
+
+TEST(Renderer, ClearedScreenStartsOver) {
+    Screen s;
+    Renderer r;
+    stream(s, "vanha");
+    r.frame(s);
+    s.clrscr();
+    stream(s, "uusi");
+    EXPECT_EQ(r.frame(s), "\x1b[H\x1b[2Juusi");
+}
+
+TEST(Renderer, ShortTerminalShowsTheRowsThatHoldTheCursor) {
+    Screen s;
+    for (int row = 1; row <= 25; ++row) stream(s, "r" + std::to_string(row) + (row < 25 ? "\n" : ""));
+    Renderer r;
+    r.resize(80, 24);
+    const std::string bytes = r.frame(s);
+    EXPECT_EQ(bytes.find("r1\r"), std::string::npos);
+    EXPECT_EQ(bytes.substr(first_frame.size(), 4), "r2\r\n");
+    EXPECT_TRUE(bytes.ends_with("r25"));
+
+    Screen top;
+    stream(top, "ylin\nalla");
+    r.invalidate();
+    EXPECT_EQ(r.frame(top), "\x1b[H\x1b[2Jylin\r\nalla");
+}
+
+TEST(Renderer, NarrowTerminalClipsTheRows) {
+    Screen s;
+    stream(s, std::string(50, 'x') + "\ny");
+    Renderer r;
+    r.resize(40, 25);
+    EXPECT_EQ(r.frame(s), std::string(first_frame) + std::string(40, 'x') + "\r\ny");
+}
+
+TEST(Renderer, WithoutColourSendsNoColourCodes) {
+    Screen s;
+    s.textcolor(4);
+    direct(s, "punainen");
+    Renderer r(false);
+    EXPECT_EQ(r.frame(s), "\x1b[0m\x1b[H\x1b[2Jpunainen");
+}
+
+}  // namespace
