@@ -273,6 +273,7 @@ TEST(KeyHandler, PageBeginningWithALineFeedStartsOnRow2) {
         valinta(console, key, 'A', 'Z');
         const auto screen = rows(dump_text(console.screen()));
         const auto page = rows(utf8(*sivut(key)) + "\n");
+        ASSERT_GE(page.size(), 2u) << key;
         EXPECT_EQ(screen[0], "") << key;
         EXPECT_EQ(screen[1], page[1]) << key;
     }

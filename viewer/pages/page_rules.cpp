@@ -60,6 +60,8 @@ CheckedPage check_page(std::string_view utf8) {
         if (d.length == 0) {
             fail(line, "column " + std::to_string(column + 1) + ": malformed UTF-8");
             rest.remove_prefix(1);
+            ++column;
+            trailing_space = false;
             continue;
         }
         const std::string_view as_written = rest.substr(0, d.length);
