@@ -2,6 +2,7 @@
 #include "cp437.hpp"
 #include "dump.hpp"
 #include "hilperikkola.hpp"
+#include "renderer.hpp"
 #include "scripted_io.hpp"
 #include "sivut.hpp"
 
@@ -299,6 +300,20 @@ TEST(KeyHandler, TypedLines) {
         EXPECT_EQ(console.screen().clears(), 3 + c.pages_shown) << c.typed;
         EXPECT_EQ(console.screen().bells(), c.bells) << c.typed;
         EXPECT_EQ(count(io.waits[io.first_idle.value()], std::string(reprompt)), 1u) << c.typed;
+    }
+}
+
+// What a page view costs on the wire: at most 1.10 times its text in UTF-8, plus 64 bytes.
+TEST(KeyHandler, PageViewFitsTheByteBudget) {
+    ScriptedIo io({});
+    Console console(io);
+    Renderer renderer;
+    renderer.frame(console.screen());
+    for (const char key : std::string_view("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+        valinta(console, key, 'A', 'Z');
+        const std::size_t sent = renderer.frame(console.screen()).size();
+        const std::size_t text = utf8(*sivut(key)).size() + reprompt.size();
+        EXPECT_LE(sent * 100, text * 110 + 6400) << key << ": " << sent << " bytes for " << text;
     }
 }
 
