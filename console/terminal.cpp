@@ -203,12 +203,11 @@ void Terminal::present(const Screen& screen) {
     if (tty_ >= 0) write_all(tty_, renderer_.frame(screen));
 }
 
-// Ctrl-C and the other signal keys act while a line is typed, and are ordinary keys otherwise.
+// Ctrl-C and Ctrl-\ end the program while a line is typed, and are ordinary keys otherwise.
+// Ctrl-Z stops it either way, as job control expects.
 void Terminal::set_signals(bool on) {
-    if (on)
-        program_modes.c_lflag |= ISIG;
-    else
-        program_modes.c_lflag &= ~ISIG;
+    program_modes.c_cc[VINTR] = on ? user_.c_cc[VINTR] : _POSIX_VDISABLE;
+    program_modes.c_cc[VQUIT] = on ? user_.c_cc[VQUIT] : _POSIX_VDISABLE;
     tcsetattr(tty_, TCSANOW, &program_modes);
 }
 
