@@ -1,0 +1,198 @@
+// Draws the program's screens for the README: runs scripted sessions on the scripted console and
+// writes the screen at the moment each one waits for keys nobody has typed yet, as an SVG picture.
+//
+//   screenshot DIR      writes DIR/banner.svg and DIR/page.svg
+//
+// The pictures come from the screen model itself, cell by cell, so the same program gives the
+// same bytes every time.
+
+#include "console.hpp"
+#include "cp437.hpp"
+#include "hilperikkola.hpp"
+#include "salasana_asetus.hpp"
+#include "screen.hpp"
+#include "scripted_io.hpp"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The scripted console, keeping a copy of the screen model at every wait.
+class Recorder final : public Io {
+public:
+    explicit Recorder(ScriptedIo& io) : io_(io) {}
+
+    bool on_screen(Stream stream) const override { return io_.on_screen(stream); }
+    void write(Stream stream, std::string_view utf8) override { io_.write(stream, utf8); }
+    bool typed() const override { return io_.typed(); }
+    bool keyboard_is_standard_input() const override { return io_.keyboard_is_standard_input(); }
+    EditKeys edit_keys() const override { return io_.edit_keys(); }
+    std::size_t read(Input input, char* buffer, std::size_t size, bool signals) override {
+        return io_.read(input, buffer, size, signals);
+    }
+    void discard_typeahead() override { io_.discard_typeahead(); }
+    void present(const Screen& screen) override {
+        screens.push_back(screen);
+        io_.present(screen);
+    }
+
+    std::vector<Screen> screens;
+
+private:
+    ScriptedIo& io_;
+};
+
+struct Picture {
+    const char* file;
+    ScriptedIo::Script script;
+};
+
+// The banner at the unlock prompt, and page k after the unlock word, with the re-prompt.
+const std::array<Picture, 2> pictures{{
+    {"banner.svg", {}},
+    {"page.svg", {.keyboard = {"vitsi\r"}, .standard_input = "k\r"}},
+}};
+
+// The screen a user sees once the script's keys are used up.
+Screen idle_screen(const ScriptedIo::Script& script) {
+    ScriptedIo scripted(script);
+    Recorder recorder(scripted);
+    {
+        Console console(recorder);
+        hilperikkola(console, salasana);
+    }
+    return recorder.screens.at(scripted.first_idle.value_or(recorder.screens.size() - 1));
+}
+
+// The text-mode colours of the VGA, in the order of the DOS colour numbers.
+constexpr std::array<const char*, 16> palette{
+    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
+    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF",
+};
+
+constexpr int cell_width = 10;
+constexpr int cell_height = 20;
+constexpr int margin = 10;
+constexpr int baseline = 15;  // from the top of a cell
+constexpr int font_size = 16;
+
+bool is_blank(unsigned char ch) { return ch == ' ' || ch == 0x00 || ch == 0xFF; }
+int foreground(const Cell& cell) { return cell.attr & 0x0F; }
+int background(const Cell& cell) { return (cell.attr >> 4) & 0x07; }
+int cell_x(int col) { return margin + col * cell_width; }
+int cell_y(int row) { return margin + row * cell_height; }
+
+void append_escaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c; break;
+        }
+    }
+}
+
+std::string rect(int x, int y, int width, int height, const char* colour) {
+    return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+           std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" fill=\"" + colour +
+           "\"/>\n";
+}
+
+// One row's cells `from`..`to` (exclusive) as a text element, each glyph placed at its own cell.
+std::string text_run(const Screen& screen, int row, int from, int to) {
+    std::string xs, glyphs;
+    for (int col = from; col < to; ++col) {
+        if (col > from) xs += ' ';
+        xs += std::to_string(cell_x(col));
+        const unsigned char ch = screen.at(row, col).ch;
+        append_escaped(glyphs, is_blank(ch) ? std::string_view(" ") : cp437::utf8(ch));
+    }
+    return "<text x=\"" + xs + "\" y=\"" + std::to_string(cell_y(row) + baseline) + "\" fill=\"" +
+           palette[foreground(screen.at(row, from))] + "\">" + glyphs + "</text>\n";
+}
+
+// A row's backgrounds other than black, one rectangle for each stretch of one colour.
+std::string row_backgrounds(const Screen& screen, int row) {
+    std::string out;
+    for (int col = 0; col < Screen::width;) {
+        const int bg = background(screen.at(row, col));
+        int end = col + 1;
+        while (end < Screen::width && background(screen.at(row, end)) == bg) ++end;
+        if (bg != 0)
+            out += rect(cell_x(col), cell_y(row), (end - col) * cell_width, cell_height, palette[bg]);
+        col = end;
+    }
+    return out;
+}
+
+// A row's glyphs: each run from a non-blank cell to the last non-blank cell of the same colour
+// before one of another colour, blanks inside it included.
+std::string row_text(const Screen& screen, int row) {
+    std::string out;
+    for (int col = 0; col < Screen::width;) {
+        const Cell first = screen.at(row, col);
+        if (is_blank(first.ch)) {
+            ++col;
+            continue;
+        }
+        int end = col + 1;
+        for (int next = end; next < Screen::width; ++next) {
+            const Cell cell = screen.at(row, next);
+            if (is_blank(cell.ch)) continue;
+            if (foreground(cell) != foreground(first)) break;
+            end = next + 1;
+        }
+        out += text_run(screen, row, col, end);
+        col = end;
+    }
+    return out;
+}
+
+// The whole screen: black, the backgrounds, the glyphs, and the underline cursor of the text mode
+// in its cell's colour.
+std::string svg(const Screen& screen) {
+    const int width = 2 * margin + Screen::width * cell_width;
+    const int height = 2 * margin + Screen::height * cell_height;
+    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
+                      "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
+                      std::to_string(width) + " " + std::to_string(height) +
+                      "\" font-family=\"monospace\" font-size=\"" + std::to_string(font_size) +
+                      "\" xml:space=\"preserve\">\n";
+    out += rect(0, 0, width, height, palette[0]);
+    for (int row = 0; row < Screen::height; ++row) out += row_backgrounds(screen, row);
+    for (int row = 0; row < Screen::height; ++row) out += row_text(screen, row);
+    const Cell under = screen.at(screen.row(), screen.col());
+    out += rect(cell_x(screen.col()), cell_y(screen.row()) + cell_height - 3, cell_width, 2,
+                palette[foreground(under)]);
+    out += "</svg>\n";
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: screenshot DIR   (writes DIR/banner.svg and DIR/page.svg)\n", stderr);
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    for (const Picture& picture : pictures) {
+        const std::filesystem::path path = dir / picture.file;
+        std::ofstream file(path, std::ios::binary);
+        file << svg(idle_screen(picture.script));
+        file.close();
+        if (!file) {
+            std::fprintf(stderr, "screenshot: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+}
