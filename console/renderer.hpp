@@ -17,8 +17,11 @@ public:
 
     // The terminal's size. A screen larger than the terminal shows the rows around the cursor.
     void resize(int columns, int rows);
-    // Forgets what the terminal shows, so that the next frame paints everything.
-    void invalidate() { valid_ = false; }
+    // Forgets what the terminal shows and its colours, so that the next frame paints everything.
+    void invalidate() {
+        valid_ = false;
+        attr_.reset();
+    }
 
     std::string frame(const Screen& screen);
 

@@ -115,6 +115,17 @@ TEST(Renderer, ClearedScreenStartsOver) {
     EXPECT_EQ(r.frame(s), "\x1b[H\x1b[2Juusi");
 }
 
+// After a stop the terminal's colours were reset behind our back: a repaint sets them again.
+TEST(Renderer, RepaintAfterInvalidateSendsTheColoursAgain) {
+    Screen s;
+    s.textcolor(2);
+    direct(s, "vihre\x84");
+    Renderer r;
+    r.frame(s);
+    r.invalidate();
+    EXPECT_EQ(r.frame(s), std::string(first_frame) + "\x1b[32mvihreä");
+}
+
 TEST(Renderer, ShortTerminalShowsTheRowsThatHoldTheCursor) {
     Screen s;
     for (int row = 1; row <= 25; ++row) stream(s, "r" + std::to_string(row) + (row < 25 ? "\n" : ""));
@@ -128,7 +139,7 @@ TEST(Renderer, ShortTerminalShowsTheRowsThatHoldTheCursor) {
     Screen top;
     stream(top, "ylin\nalla");
     r.invalidate();
-    EXPECT_EQ(r.frame(top), "\x1b[H\x1b[2Jylin\r\nalla");
+    EXPECT_EQ(r.frame(top), std::string(first_frame) + "ylin\r\nalla");
 }
 
 TEST(Renderer, NarrowTerminalClipsTheRows) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -31,8 +30,12 @@ bool kelvollinen_tiiviste(std::string_view salasana) {
     constexpr std::string_view prefix = "$y$";
     if (!salasana.starts_with(prefix)) return false;
     std::vector<std::string_view> fields;
-    for (const auto field : std::views::split(salasana.substr(prefix.size()), '$'))
-        fields.emplace_back(field.begin(), field.end());
+    for (std::string_view rest = salasana.substr(prefix.size());;) {
+        const std::size_t end = rest.find('$');
+        fields.push_back(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
     const auto well_formed = [](std::string_view f) {
         return !f.empty() && std::ranges::all_of(f, crypt_character);
     };

@@ -1,0 +1,943 @@
+#!/usr/bin/env python3
+"""The program on hostile terminals: signals at every wait, stops and resumes, resizes, pastes,
+odd keys, redirected streams and small terminals. Each case runs the real program in a pty of
+its own (the program's controlling terminal) and checks what a user would see afterwards: the
+terminal modes as they were before the start, how the program ended, what it drew, and what it
+left unread for the next program.
+
+    hostile_test.py HILPERIKKOLA
+
+Needs no terminal and no standard input; prints one line per case and exits 1 on any failure.
+"""
+
+import codecs
+import fcntl
+import os
+import re
+import resource
+import select
+import signal
+import struct
+import sys
+import termios
+import time
+import traceback
+
+PROGRAM = ""  # the program under test, from the command line
+
+WAIT = 10.0  # the longest wait for one screen or for the end; a failure, not a measurement
+CASE_LIMIT = 60  # seconds before a case that hangs is abandoned
+PARALLEL = 4
+
+# Texts that close each screen the program waits at (UTF-8, as the program writes them).
+PROMPT = "ANNA SALASANA"
+BOX = "Kirjoita"  # the key hint under the box, after the unlock word
+KEHOTE = "Anna toinen kirjain"  # the prompt under a page or a refusal
+REFUSAL = "Erikoismerkki"
+FAREWELL = "lopetetaan"
+LOCKED = "Pieleen meni, otan osaa."
+UNLOCKED = "JEP! Salasana on oikea!"
+CLEAR = "\x1b[2J"
+RESET = b"\x1b[0m\x1b[?25h"  # what the program sends when it gives the terminal back
+
+MODEL_COLUMNS, MODEL_ROWS = 80, 25
+
+
+class Failure(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# ---------------------------------------------------------------------------------------------
+# Terminal modes
+
+def cooked(modes):
+    """A fresh pty as the kernel sets it up, which is what a shell's terminal looks like."""
+
+
+def raw_user(modes):
+    """A user who had echo and line editing off before the start."""
+    modes[3] &= ~(termios.ECHO | termios.ICANON)
+    modes[6][termios.VMIN] = 1
+    modes[6][termios.VTIME] = 0
+
+
+FIELDS = ("iflag", "oflag", "cflag", "lflag", "ispeed", "ospeed")
+CC_NAMES = {getattr(termios, n): n for n in
+            ("VINTR", "VQUIT", "VERASE", "VKILL", "VEOF", "VSUSP", "VMIN", "VTIME", "VSTART",
+             "VSTOP", "VLNEXT", "VWERASE", "VREPRINT", "VDISCARD")}
+
+
+def mode_difference(actual, wanted):
+    """The fields in which two tcgetattr results differ, for a failure message."""
+    parts = [f"{FIELDS[i]} {actual[i]:#o} instead of {wanted[i]:#o}"
+             for i in range(6) if actual[i] != wanted[i]]
+    parts += [f"{CC_NAMES.get(i, f'cc[{i}]')} {a!r} instead of {w!r}"
+              for i, (a, w) in enumerate(zip(actual[6], wanted[6])) if a != w]
+    return "; ".join(parts)
+
+
+def expect_modes(actual, wanted, when):
+    expect(actual == wanted, f"terminal modes {when}: {mode_difference(actual, wanted)}")
+
+
+def expect_program_modes(modes, when):
+    lflag = modes[3]
+    expect(not lflag & termios.ECHO and not lflag & termios.ICANON and lflag & termios.ISIG,
+           f"terminal modes {when}: lflag {lflag:#o}, wanted echo and icanon off, isig on")
+
+
+def set_size(fd, columns, rows):
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
+
+def describe(status):
+    if status is None:
+        return "still running"
+    if os.WIFEXITED(status):
+        return f"exit status {os.WEXITSTATUS(status)}"
+    if os.WIFSIGNALED(status):
+        return f"killed by {signal.Signals(os.WTERMSIG(status)).name}"
+    return f"wait status {status:#x}"
+
+
+def died_of(status, sig):
+    return status is not None and os.WIFSIGNALED(status) and os.WTERMSIG(status) == sig
+
+
+def exited_0(status):
+    return status is not None and os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0
+
+
+# ---------------------------------------------------------------------------------------------
+# A screen for the program's output
+
+CSI = re.compile(r"\x1b\[(\??)([0-9;]*)([@-~])")
+UNFINISHED = re.compile(r"\x1b(\[\??[0-9;]*)?\Z")
+DEFAULT = None  # the terminal's own colour, as after a reset
+
+
+class Cell:
+    """A character and the colours it is drawn in (SGR codes, or DEFAULT). A blank shows only
+    its background."""
+
+    def __init__(self, ch=" ", fg=DEFAULT, bg=DEFAULT, blink=False):
+        self.ch, self.fg, self.bg, self.blink = ch, fg, bg, blink
+
+    def look(self):
+        if self.ch in " \xa0":
+            return (" ", self.bg)
+        return (self.ch, self.fg, self.bg, self.blink)
+
+
+def describe_look(look):
+    def name(code):
+        return "default" if code is DEFAULT else str(code)
+    if len(look) == 2:
+        return f"a blank on {name(look[1])}"
+    return f"{look[0]!r} in {name(look[1])} on {name(look[2])}" + (", blinking" if look[3] else "")
+
+
+class Vt:
+    """Just enough of an ANSI terminal to read back what the program draws: cursor addressing,
+    forward moves, colours, clear, scroll region, carriage return and line feed. Anything
+    else, text past the last column and moves off the screen are faults: what a smaller or
+    simpler terminal would show as garbage."""
+
+    def __init__(self, columns, rows):
+        self.fg = self.bg = DEFAULT
+        self.blink = False
+        self.faults = []
+        self.decoder = codecs.getincrementaldecoder("utf-8")("replace")
+        self.unfinished = ""
+        self.resize(columns, rows)
+
+    def resize(self, columns, rows):
+        self.columns, self.rows = columns, rows
+        self.grid = [[Cell() for _ in range(columns)] for _ in range(rows)]
+        self.row, self.col = min(getattr(self, "row", 0), rows - 1), 0
+        self.wrap_pending = False
+        self.top, self.bottom = 0, rows - 1
+
+    def fault(self, what):
+        if len(self.faults) < 5:
+            self.faults.append(f"{what} at row {self.row + 1}, column {self.col + 1}")
+
+    def blank_row(self):
+        return [Cell(" ", self.fg, self.bg) for _ in range(self.columns)]
+
+    def feed(self, data):
+        text = self.unfinished + self.decoder.decode(bytes(data))
+        self.unfinished = ""
+        i = 0
+        while i < len(text):
+            ch = text[i]
+            if ch == "\x1b":
+                m = CSI.match(text, i)
+                if m:
+                    self.control(*m.groups())
+                    i = m.end()
+                    continue
+                if UNFINISHED.match(text, i):
+                    self.unfinished = text[i:]
+                    return
+                self.fault(f"unknown escape {text[i:i + 6]!r}")
+            elif ch == "\r":
+                self.col, self.wrap_pending = 0, False
+            elif ch == "\n":
+                self.line_feed()
+            elif ch == "\a":
+                pass
+            elif ch < " " or ch in "\x7f\ufffd":
+                self.fault(f"control or broken byte {ch!r}")
+            else:
+                self.put(ch)
+            i += 1
+
+    def control(self, private, params, final):
+        numbers = [int(p) if p else 0 for p in params.split(";")] if params else []
+        first = numbers[0] if numbers else 0
+        if private:
+            if params != "25" or final not in "hl":
+                self.fault(f"unknown private mode {params}{final}")
+        elif final == "m":
+            self.colours(numbers or [0])
+        elif final == "H":
+            row, col = (numbers + [1, 1])[:2]
+            row, col = max(row, 1), max(col, 1)
+            if row > self.rows or col > self.columns:
+                self.fault(f"cursor sent to row {row}, column {col}")
+            self.row, self.col = min(row, self.rows) - 1, min(col, self.columns) - 1
+            self.wrap_pending = False
+        elif final == "C":
+            col = self.col + max(first, 1)
+            if col >= self.columns:
+                self.fault(f"cursor moved to column {col + 1}")
+            self.col, self.wrap_pending = min(col, self.columns - 1), False
+        elif final == "J" and first == 2:  # in the current background, as xterm clears
+            self.grid = [self.blank_row() for _ in range(self.rows)]
+        elif final == "r":
+            top, bottom = (numbers + [1, self.rows])[:2] if numbers else (1, self.rows)
+            if bottom > self.rows or top >= bottom:
+                self.fault(f"scroll region {top};{bottom}")
+            self.top, self.bottom = top - 1, min(bottom, self.rows) - 1
+            self.row = self.col = 0
+            self.wrap_pending = False
+        else:
+            self.fault(f"unknown control {params}{final}")
+
+    def colours(self, codes):
+        for code in codes:
+            if code == 0:
+                self.fg = self.bg = DEFAULT
+                self.blink = False
+            elif 30 <= code <= 37 or 90 <= code <= 97:
+                self.fg = code
+            elif 40 <= code <= 47:
+                self.bg = code
+            elif code in (5, 25):
+                self.blink = code == 5
+            else:
+                self.fault(f"unknown colour {code}")
+
+    def line_feed(self):
+        self.wrap_pending = False
+        if self.row == self.bottom:
+            del self.grid[self.top]
+            self.grid.insert(self.bottom, self.blank_row())
+        elif self.row < self.rows - 1:
+            self.row += 1
+
+    def put(self, ch):
+        if self.wrap_pending:
+            self.fault("text past the last column")
+            self.col = 0
+            self.line_feed()
+        self.grid[self.row][self.col] = Cell(ch, self.fg, self.bg, self.blink)
+        if self.col == self.columns - 1:
+            self.wrap_pending = True
+        else:
+            self.col += 1
+
+    def looks(self):
+        return [[cell.look() for cell in row] for row in self.grid]
+
+    def model(self):
+        """The screen as the model has it, from an 80 x 25 terminal."""
+        return self.looks(), self.row
+
+    def seen(self):
+        return self.looks(), list(self.faults)
+
+
+def shown(output, columns=MODEL_COLUMNS, rows=MODEL_ROWS):
+    screen = Vt(columns, rows)
+    screen.feed(output)
+    return screen
+
+
+BLACK = (" ", 40)  # the program clears the whole terminal to black
+
+
+def view(model, columns, rows):
+    """What a terminal of this size should show of the model's screen: the top-left part,
+    with the rows that hold the cursor."""
+    looks, cursor_row = model
+    height = min(rows, MODEL_ROWS)
+    top = min(max(cursor_row - height + 1, 0), MODEL_ROWS - height)
+    width = min(columns, MODEL_COLUMNS)
+    return [row[:width] + [BLACK] * (columns - width) for row in looks[top:top + height]] + \
+        [[BLACK] * columns for _ in range(rows - height)]
+
+
+def text_of(row):
+    return "".join(look[0] for look in row).rstrip()
+
+
+def expect_screen(screen, wanted, what):
+    """`screen` is a (looks, faults) pair, as `Vt.seen` gives it."""
+    looks, faults = screen
+    expect(not faults, f"{what}: garbage on the terminal: {'; '.join(faults)}")
+    for number, (got, want) in enumerate(zip(looks, wanted), 1):
+        expect(text_of(got) == text_of(want),
+               f"{what}: row {number} shows {text_of(got)!r}, wanted {text_of(want)!r}")
+    wrong = [(r, c, g, w) for r, (got, want) in enumerate(zip(looks, wanted), 1)
+             for c, (g, w) in enumerate(zip(got, want), 1) if g != w]
+    if wrong:  # the first wrong cell, and the first wrong character if that was a blank
+        shown_wrong = [wrong[0]] + [x for x in wrong if len(x[2]) > 2][:len(wrong[0][2]) == 2]
+        raise Failure(f"{what}: {len(wrong)} cells in the wrong colours: " + "; ".join(
+            f"row {r} column {c} {describe_look(g)} instead of {describe_look(w)}"
+            for r, c, g, w in shown_wrong))
+
+
+def expect_repaint(terminal, segment, model, what):
+    """The output since a resume or a resize, fed to the terminal that showed the model: a
+    clear, then the whole screen again as it was."""
+    text = segment.decode("utf-8", "replace")
+    expect(re.match(r"(\x1b\[[0-9;]*m)*\x1b\[H\x1b\[2J", text),
+           f"{what}: the output does not start with a clear: {text[:40]!r}")
+    terminal.feed(segment)
+    expect_screen(terminal.seen(), view(model, terminal.columns, terminal.rows), what)
+
+
+# ---------------------------------------------------------------------------------------------
+# The program in a pty
+
+def until(seconds=WAIT):
+    """Yields until the deadline; the caller fails when it runs out."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        yield
+
+
+def process_state(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return "?"
+
+
+class Program:
+    """The program with a new pty as its controlling terminal. By default it leads a session of
+    its own. As a job (`job=True`) the caller plays the shell: it leads the session and the
+    program runs in a process group of its own in the foreground, so that Ctrl-Z can stop it
+    (the kernel ignores terminal stops in a group that no shell watches)."""
+
+    def __init__(self, columns=80, rows=25, modes=cooked, term="xterm-256color", stdin=None,
+                 stdout=None, job=False):
+        self.master, self.slave = os.openpty()
+        self.job = job
+        set_size(self.master, columns, rows)
+        user = termios.tcgetattr(self.slave)
+        modes(user)
+        termios.tcsetattr(self.slave, termios.TCSANOW, user)
+        self.user = termios.tcgetattr(self.slave)
+        if job:
+            fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
+        self.out = bytearray()
+        self.mark = 0
+        self.status = None
+        self.stopped = None
+        env = {"PATH": "/usr/bin:/bin", "TERM": term, "LANG": "C.UTF-8", "HOME": "/tmp"}
+        self.pid = os.fork()
+        if self.pid == 0:
+            self.exec_child(stdin, stdout, env)
+        if job:
+            try:
+                os.setpgid(self.pid, self.pid)
+            except OSError:
+                pass  # the child got there first
+
+    def exec_child(self, stdin, stdout, env):
+        try:
+            if self.job:
+                os.setpgid(0, 0)
+                os.tcsetpgrp(self.slave, os.getpid())
+            else:
+                os.setsid()
+                fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
+            os.dup2(self.slave if stdin is None else stdin, 0)
+            os.dup2(self.slave if stdout is None else stdout, 1)
+            os.dup2(self.slave, 2)
+            for sig in (signal.SIGPIPE, signal.SIGXFSZ, signal.SIGTTOU, signal.SIGTTIN,
+                        signal.SIGHUP, signal.SIGALRM, signal.SIGCHLD):
+                signal.signal(sig, signal.SIG_DFL)
+            signal.pthread_sigmask(signal.SIG_SETMASK, [])
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT leaves no core file
+            os.chdir("/")
+            os.execve(PROGRAM, [PROGRAM], env)
+        finally:
+            os._exit(127)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.status is None:
+            os.kill(self.pid, signal.SIGKILL)
+            os.kill(self.pid, signal.SIGCONT)
+            os.waitpid(self.pid, 0)
+        for fd in (self.master, self.slave):
+            if fd >= 0:
+                os.close(fd)
+        return False
+
+    def poll(self):
+        if self.status is not None:
+            return
+        pid, status = os.waitpid(self.pid, os.WNOHANG | os.WUNTRACED | os.WCONTINUED)
+        if pid == 0:
+            return
+        if os.WIFSTOPPED(status):
+            self.stopped = os.WSTOPSIG(status)
+        elif os.WIFCONTINUED(status):
+            self.stopped = None
+        else:
+            self.status = status
+            if self.job:  # as a shell does, take the terminal back
+                os.tcsetpgrp(self.slave, os.getpgrp())
+
+    def pump(self, timeout):
+        """Reads what the program wrote within `timeout` seconds; False when nothing came."""
+        if self.master < 0:
+            select.select([], [], [], timeout)
+            return False
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            data = os.read(self.master, 65536)
+        except OSError:
+            return False
+        self.out += data
+        return bool(data)
+
+    def since_mark(self):
+        return bytes(self.out[self.mark:])
+
+    def set_mark(self):
+        self.mark = len(self.out)
+
+    def type(self, keys):
+        self.set_mark()
+        os.write(self.master, keys)
+
+    def settle(self):
+        """Waits until the program sleeps with nothing more to write: it waits for a key."""
+        quiet = 0
+        for _ in until():
+            wrote = self.pump(0.02)
+            self.poll()
+            if self.status is not None:
+                return
+            quiet = 0 if wrote or process_state(self.pid) != "S" else quiet + 1
+            if quiet >= 3:
+                return
+        raise Failure("the program never settled to wait for a key")
+
+    def wait_for(self, *texts, until_end=False):
+        """Waits for the texts in the output since the mark, then for the program to settle.
+        With `until_end`, the end of the program also does (returns False then)."""
+        wanted = [t.encode() for t in texts]
+        for _ in until():
+            self.pump(0.02)
+            if all(w in self.out[self.mark:] for w in wanted):
+                self.settle()
+                return True
+            self.poll()
+            if self.status is not None:
+                self.pump(0)
+                if all(w in self.out[self.mark:] for w in wanted):
+                    return True
+                expect(until_end, f"{describe(self.status)} before it showed {texts}; "
+                       f"last output {bytes(self.out[-120:])!r}")
+                return False
+        raise Failure(f"no {texts} within {WAIT} s; last output {bytes(self.out[-200:])!r}")
+
+    def wait_stop(self):
+        for _ in until():
+            self.pump(0.01)
+            self.poll()
+            if self.stopped or self.status is not None:
+                return self.stopped
+        raise Failure("the program did not stop")
+
+    def wait_end(self):
+        for _ in until():
+            self.pump(0.01)
+            self.poll()
+            if self.status is not None:
+                while self.pump(0.01):
+                    pass
+                return self.status
+        raise Failure(f"the program did not end; last output {bytes(self.out[-120:])!r}")
+
+    def modes(self):
+        return termios.tcgetattr(self.slave)
+
+    def close_terminal(self):
+        os.close(self.master)
+        self.master = -1
+
+    def leftover(self):
+        """Whatever the next reader of the terminal would get: its unread input."""
+        modes = termios.tcgetattr(self.slave)
+        modes[3] &= ~termios.ICANON
+        modes[6][termios.VMIN] = 0
+        modes[6][termios.VTIME] = 0
+        termios.tcsetattr(self.slave, termios.TCSANOW, modes)
+        left = b""
+        while chunk := os.read(self.slave, 4096):
+            left += chunk
+        return left
+
+
+# The waits of a run, each reached from the start with the keys of the one before it.
+def at_prompt(p):
+    p.wait_for(PROMPT)
+
+
+def at_loop(p):
+    at_prompt(p)
+    p.type(b"\r")
+    p.wait_for(LOCKED, BOX)
+
+
+def at_final(p):
+    at_loop(p)
+    p.type(b"*\r")
+    p.wait_for(FAREWELL)
+
+
+def in_word(p):
+    at_prompt(p)
+    p.type(b"vit")  # not shown: the program has it, or the terminal still does
+    p.settle()
+
+
+def in_line(p):
+    at_loop(p)
+    p.type(b"ab")
+    p.wait_for("ab")
+
+
+# name: (how to get there, the text that ends its screen, the keys and screens to the end)
+WAITS = {
+    "unlock prompt": (at_prompt, PROMPT, [(b"\r", BOX), (b"*\r", FAREWELL)]),
+    "read loop": (at_loop, BOX, [(b"*\r", FAREWELL)]),
+    "final key": (at_final, FAREWELL, []),
+}
+# Also stopped halfway through the word or a line, which must survive the stop.
+STOP_WAITS = WAITS | {
+    "middle of the word": (in_word, PROMPT, [(b"si\r", UNLOCKED), (b"*\r", FAREWELL)]),
+    "middle of a line": (in_line, BOX, [(b"\x15*\r", FAREWELL)]),
+}
+
+
+def finish(p, wait):
+    """Ends a run normally from one of its waits."""
+    for keys, text in STOP_WAITS[wait][2]:
+        p.type(keys)
+        p.wait_for(text)
+    p.type(b"x")
+    status = p.wait_end()
+    expect(exited_0(status), f"after the last key: {describe(status)}")
+    expect_modes(p.modes(), p.user, "after the end")
+
+
+# ---------------------------------------------------------------------------------------------
+# The cases
+
+CASES = []  # (name, function)
+
+
+def case(name):
+    def register(function):
+        CASES.append((name, function))
+        return function
+    return register
+
+
+def by_signal(sig):
+    return lambda p: os.kill(p.pid, sig)
+
+
+def typed(keys):
+    return lambda p: p.type(keys)
+
+
+# (wait, how, what it does, the signal the program must die of, user modes, modes checkable)
+ENDINGS = []
+for wait in WAITS:
+    for modes in (cooked, raw_user):
+        for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+            ENDINGS.append((wait, sig.name, by_signal(sig), sig, modes, True))
+    ENDINGS.append((wait, "terminal closed", Program.close_terminal, signal.SIGHUP, cooked,
+                    False))
+for modes in (cooked, raw_user):
+    ENDINGS.append(("read loop", "Ctrl-C typed", typed(b"\x03"), signal.SIGINT, modes, True))
+    ENDINGS.append(("read loop", "Ctrl-\\ typed", typed(b"\x1c"), signal.SIGQUIT, modes, True))
+
+
+def ending_case(wait, act, sig, modes, checkable):
+    def run():
+        with Program(modes=modes) as p:
+            WAITS[wait][0](p)
+            act(p)
+            status = p.wait_end()
+            expect(died_of(status, sig), f"{describe(status)}, wanted death by {sig.name}")
+            if checkable:
+                expect_modes(p.modes(), p.user, "after the end")
+                expect(p.out.endswith(RESET), f"the output ends {bytes(p.out[-30:])!r}, without "
+                       "the colour and cursor reset")
+    return run
+
+
+for wait, how, act, sig, modes, checkable in ENDINGS:
+    case(f"{how} at the {wait}, {modes.__name__} modes")(
+        ending_case(wait, act, sig, modes, checkable))
+
+
+# Ctrl-C and Ctrl-\ are ordinary keys while no line is typed.
+@case("Ctrl-C and Ctrl-\\ in the unlock word")
+def keys_in_word():
+    with Program() as p:
+        at_prompt(p)
+        p.type(b"\x03\x1c\r")
+        p.wait_for(LOCKED, BOX)
+        finish(p, "read loop")
+
+
+# (wait, how it stops, the stop signal, user modes)
+STOPS = [(wait, "Ctrl-Z", signal.SIGTSTP, cooked) for wait in STOP_WAITS]
+STOPS.append(("read loop", "Ctrl-Z", signal.SIGTSTP, raw_user))
+STOPS += [(wait, "SIGSTOP", signal.SIGSTOP, cooked) for wait in WAITS]
+
+
+def stop_case(wait, sig, modes):
+    def run():
+        with Program(modes=modes, job=True) as p:
+            reach, marker, _ = STOP_WAITS[wait]
+            reach(p)
+            waiting = p.modes()
+            expect_program_modes(waiting, "while waiting")
+            terminal = shown(p.out)
+            model = terminal.model()
+            if sig == signal.SIGTSTP:
+                p.type(b"\x1a")
+            else:
+                os.kill(p.pid, sig)
+            expect(p.wait_stop() == sig, f"not stopped by {sig.name}: {describe(p.status)}")
+            terminal.feed(p.since_mark())  # what it wrote as it stopped
+            if sig == signal.SIGTSTP:
+                expect_modes(p.modes(), p.user, "while stopped")
+            # The shell takes the terminal back with its own modes, then `fg`.
+            os.tcsetpgrp(p.slave, os.getpgrp())
+            termios.tcsetattr(p.slave, termios.TCSANOW, p.user)
+            os.tcsetpgrp(p.slave, p.pid)
+            p.set_mark()
+            os.killpg(p.pid, signal.SIGCONT)
+            p.wait_for(CLEAR, marker)
+            expect_modes(p.modes(), waiting, "after the resume")
+            expect_repaint(terminal, p.since_mark(), model, "the resume")
+            finish(p, wait)
+    return run
+
+
+for wait, how, sig, modes in STOPS:
+    case(f"{how} at the {wait}, {modes.__name__} modes, then fg")(
+        stop_case(wait, sig, modes))
+
+
+# Pasted at the unlock prompt: (name, the burst, the box that must follow)
+PASTES = [
+    ("200 keys and a command", b"x" * 200 + b"echo PWNED\n", LOCKED),
+    ("2000 keys and a command", b"y" * 2000 + b"echo PWNED\n", LOCKED),
+    ("the word, Enter and a command", b"vitsi\recho PWNED\n", UNLOCKED),
+]
+
+
+def paste_case(burst, box):
+    def run():
+        with Program() as p:
+            at_prompt(p)
+            p.type(burst)
+            pasted = p.mark
+            p.wait_for(box, BOX)
+            p.type(b"*\r")
+            p.wait_for(FAREWELL)
+            after = p.out[pasted:].decode("utf-8", "replace")
+            expect(KEHOTE not in after and REFUSAL not in after,
+                   "the paste went on into the read loop: a page or a refusal was shown")
+            p.type(b"x")
+            status = p.wait_end()
+            expect(exited_0(status), f"{describe(status)}, wanted exit status 0")
+            expect_modes(p.modes(), p.user, "after the end")
+            left = p.leftover()
+            expect(left == b"", f"left for the next program: {left!r}")
+    return run
+
+
+for name, burst, box in PASTES:
+    case(f"paste at the unlock prompt: {name}")(paste_case(burst, box))
+
+
+# One key press ends the run, even of several bytes, and nothing of it is left.
+FINAL_KEYS = [("arrow up", b"\x1b[A"), ("Ctrl-arrow up", b"\x1b[1;5A"), ("F5", b"\x1b[15~"),
+              ("F1", b"\x1bOP"), ("ä", "ä".encode()), ("Ctrl-C", b"\x03"), ("Ctrl-\\", b"\x1c")]
+
+
+def final_key_case(key):
+    def run():
+        with Program() as p:
+            at_final(p)
+            p.type(key)
+            status = p.wait_end()
+            expect(exited_0(status), f"{describe(status)}, wanted exit status 0")
+            expect_modes(p.modes(), p.user, "after the end")
+            left = p.leftover()
+            expect(left == b"", f"left for the next program: {left!r}")
+    return run
+
+
+for name, key in FINAL_KEYS:
+    case(f"{name} as the final key")(final_key_case(key))
+
+
+@case("standard input a pipe: the word and the final key from the terminal")
+def input_from_pipe():
+    read_end, write_end = os.pipe()
+    os.write(write_end, b"a*")
+    os.close(write_end)
+    try:
+        with Program(stdin=read_end) as p:
+            os.close(read_end)
+            read_end = -1
+            at_prompt(p)
+            expect_program_modes(p.modes(), "while the word is read")
+            p.type(b"vitsi\r")
+            p.wait_for(UNLOCKED)
+            typed_echo = p.since_mark().split(UNLOCKED.encode())[0]
+            expect(b"vitsi" not in typed_echo, f"the word was echoed: {typed_echo!r}")
+            p.wait_for(FAREWELL)
+            expect(p.status is None, f"{describe(p.status)} before the final key")
+            p.type(b"x")
+            status = p.wait_end()
+            expect(exited_0(status), f"{describe(status)}, wanted exit status 0")
+            expect_modes(p.modes(), p.user, "after the end")
+    finally:
+        if read_end >= 0:
+            os.close(read_end)
+
+
+def blind_run(p):
+    """Goes through a run whose standard output is lost: only the clears and the direct
+    writes reach the screen. Returns the status at the end."""
+    for keys in (b"\r", b"*\r"):
+        p.type(keys)
+        if not p.wait_for(CLEAR, until_end=True):
+            return p.status
+    p.type(b"x")
+    return p.wait_end()
+
+
+@case("standard output /dev/full")
+def output_full():
+    full = os.open("/dev/full", os.O_WRONLY)
+    with Program(stdout=full) as p:
+        os.close(full)
+        at_prompt(p)
+        status = blind_run(p)
+        expect(exited_0(status), f"{describe(status)}, wanted exit status 0")
+        expect_modes(p.modes(), p.user, "after the end")
+
+
+@case("standard output a pipe that closes early")
+def output_closed():
+    read_end, write_end = os.pipe()
+    with Program(stdout=write_end) as p:
+        os.close(write_end)
+        at_prompt(p)
+        os.read(read_end, 5)
+        os.close(read_end)
+        status = blind_run(p)
+        expect(exited_0(status) or died_of(status, signal.SIGPIPE),
+               f"{describe(status)}, wanted exit status 0 or death by SIGPIPE")
+        expect_modes(p.modes(), p.user, "after the end")
+
+
+def at_page(p):
+    at_loop(p)
+    p.type(b"l\r")
+    p.wait_for(KEHOTE)
+
+
+def at_refusal(p):
+    at_loop(p)
+    p.type(b"1\r")
+    p.wait_for(REFUSAL, KEHOTE)
+
+
+# (where, how to get there, new columns, new rows)
+RESIZES = [
+    ("unlock prompt", at_prompt, 80, 24),
+    ("unlock prompt", at_prompt, 40, 12),
+    ("page view", at_page, 80, 24),
+    ("page view", at_page, 40, 12),
+    ("page view", at_page, 120, 40),
+    ("refusal", at_refusal, 80, 24),
+    ("final key", at_final, 10, 3),
+    ("final key", at_final, 79, 25),
+]
+
+
+def resize_case(reach, columns, rows):
+    def run():
+        with Program() as p:
+            reach(p)
+            terminal = shown(p.out)
+            model = terminal.model()
+            p.set_mark()
+            set_size(p.master, columns, rows)  # the kernel sends the program SIGWINCH
+            terminal.resize(columns, rows)
+            p.wait_for(CLEAR)
+            expect_repaint(terminal, p.since_mark(), model, "after the resize")
+            finish(p, {at_prompt: "unlock prompt", at_final: "final key"}.get(reach, "read loop"))
+    return run
+
+
+for where, reach, columns, rows in RESIZES:
+    case(f"resize to {columns} x {rows} at the {where}")(resize_case(reach, columns, rows))
+
+
+# A whole run, screen by screen: (keys, the text that ends the screen they lead to)
+RUN = [(None, PROMPT), (b"vitsi\r", BOX), (b"a\r", KEHOTE), (b"1\r", REFUSAL),
+       (b"*\r", FAREWELL)]
+TERMINALS = [("TERM=dumb", "dumb", 80, 25), ("a 40 x 12 terminal", "xterm-256color", 40, 12),
+             ("TERM=dumb, 40 x 12", "dumb", 40, 12), ("a 132 x 50 terminal", "xterm", 132, 50)]
+
+
+def screens_of_run(term, columns, rows):
+    """Runs the whole flow; returns the terminal's screen at each wait and the status."""
+    screens = []
+    with Program(columns=columns, rows=rows, term=term) as p:
+        screen = Vt(columns, rows)
+        for keys, text in RUN:
+            if keys:
+                p.type(keys)
+            p.wait_for(text)
+            screen.feed(p.since_mark())
+            screens.append((screen.model(), screen.seen()))
+        p.type(b"x")
+        status = p.wait_end()
+        expect_modes(p.modes(), p.user, "after the end")
+    return screens, status
+
+
+def terminal_case(term, columns, rows):
+    def run():
+        reference, _ = screens_of_run("xterm-256color", MODEL_COLUMNS, MODEL_ROWS)
+        screens, status = screens_of_run(term, columns, rows)
+        for (_, text), (model, _), (_, seen) in zip(RUN, reference, screens):
+            expect_screen(seen, view(model, columns, rows), f"the screen with {text!r}")
+        expect(exited_0(status), f"{describe(status)}, wanted exit status 0")
+    return run
+
+
+for name, term, columns, rows in TERMINALS:
+    case(f"a whole run on {name}")(terminal_case(term, columns, rows))
+
+
+# ---------------------------------------------------------------------------------------------
+
+def run_case(function, report):
+    """In a child of its own, which leads a new session: the shell of the case."""
+    os.setsid()
+    # As a shell: it may set the terminal from the background, and outlives its terminal.
+    for sig in (signal.SIGTTOU, signal.SIGTTIN, signal.SIGHUP):
+        signal.signal(sig, signal.SIG_IGN)
+
+    def too_long(*_):
+        raise Failure(f"the case took over {CASE_LIMIT} s")
+
+    signal.signal(signal.SIGALRM, too_long)
+    signal.alarm(CASE_LIMIT)
+    code = 1
+    try:
+        function()
+        code = 0
+    except Failure as failure:
+        os.write(report, str(failure).encode())
+    except Exception:
+        os.write(report, traceback.format_exc().encode())
+    os._exit(code)
+
+
+def main():
+    global PROGRAM
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    PROGRAM = os.path.abspath(sys.argv[1])
+    if not os.access(PROGRAM, os.X_OK):
+        sys.exit(f"{PROGRAM}: no such program")
+    for fd in (0, 1, 2):  # a closed one would be reused by the ptys and pipes
+        try:
+            os.fstat(fd)
+        except OSError:
+            os.open(os.devnull, os.O_RDWR)
+    pending = list(CASES)
+    running = {}
+    failed = 0
+    while pending or running:
+        while pending and len(running) < PARALLEL:
+            name, function = pending.pop(0)
+            read_end, write_end = os.pipe()
+            pid = os.fork()
+            if pid == 0:
+                os.close(read_end)
+                run_case(function, write_end)
+            os.close(write_end)
+            running[pid] = (name, read_end)
+        pid, status = os.wait()
+        name, read_end = running.pop(pid)
+        message = b""
+        while chunk := os.read(read_end, 65536):
+            message += chunk
+        os.close(read_end)
+        if status == 0:
+            print(f"PASS  {name}", flush=True)
+        else:
+            failed += 1
+            text = message.decode(errors="replace") or describe(status)
+            print(f"FAIL  {name}\n      {text}", flush=True)
+    print(f"{len(CASES) - failed} of {len(CASES)} cases passed")
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
