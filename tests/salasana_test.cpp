@@ -1,21 +1,13 @@
+#include "digest.hpp"
 #include "salasana.hpp"
 
-#include <crypt.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace {
-
-std::string digest_of(const char* word) {
-    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
-    auto work = std::make_unique<crypt_data>();
-    crypt_gensalt_rn("$y$", 0, nullptr, 0, setting, sizeof setting);
-    return crypt_rn(word, setting, work.get(), sizeof *work);
-}
 
 TEST(Salasana, OnlyTheExactWordOpens) {
     const std::string kissa = digest_of("kissa");

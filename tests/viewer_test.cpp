@@ -1,29 +1,23 @@
 #include "console.hpp"
 #include "cp437.hpp"
+#include "digest.hpp"
 #include "dump.hpp"
 #include "hilperikkola.hpp"
 #include "renderer.hpp"
 #include "scripted_io.hpp"
 #include "sivut.hpp"
 
-#include <crypt.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The digest of the word "kissa", made the way the build setting is made.
+// The digest of the word "kissa".
 const std::string& kissa() {
-    static const std::string digest = [] {
-        char setting[CRYPT_GENSALT_OUTPUT_SIZE];
-        auto work = std::make_unique<crypt_data>();
-        crypt_gensalt_rn("$y$", 0, nullptr, 0, setting, sizeof setting);
-        return std::string(crypt_rn("kissa", setting, work.get(), sizeof *work));
-    }();
+    static const std::string digest = digest_of("kissa");
     return digest;
 }
 
