@@ -119,7 +119,10 @@ void Renderer::scroll_up(int rows) {
 
 void Renderer::move(int row, int col, const Screen& screen) {
     if (cursor_known_ && !pending_wrap_ && row == cursor_row_ && col == cursor_col_) return;
-    if (cursor_known_ && col == 0 && row >= cursor_row_ && row - cursor_row_ <= 3) {
+    // A carriage return ends a pending wrap only where it moves the cursor: not on a terminal
+    // one column wide.
+    const bool return_works = cursor_known_ && !(pending_wrap_ && cursor_col_ == 0);
+    if (return_works && col == 0 && row >= cursor_row_ && row - cursor_row_ <= 3) {
         out_ += '\r';  // carriage return, then line feeds down
         out_.append(row - cursor_row_, '\n');
     } else if (cursor_known_ && !pending_wrap_ && row == cursor_row_ && col > cursor_col_) {

@@ -24,7 +24,7 @@ std::size_t ScriptedIo::read(Input input, char* buffer, std::size_t size, bool) 
     }
     if (next.empty() && !first_idle) first_idle = waits.size() - 1;
     const std::size_t n = std::min(size, next.size());
-    std::memcpy(buffer, next.data(), n);
+    if (n > 0) std::memcpy(buffer, next.data(), n);
     return n;
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +15,12 @@ constexpr std::string_view all_keys =
 
 std::vector<std::string_view> lines_of(std::string_view page) {
     std::vector<std::string_view> lines;
-    for (const auto line : std::views::split(page, '\n'))
-        lines.emplace_back(line.begin(), line.end());
-    return lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = page.find('\n', start);
+        lines.push_back(page.substr(start, end - start));
+        if (end == std::string_view::npos) return lines;
+        start = end + 1;
+    }
 }
 
 bool in(std::string_view keys, char key) { return keys.find(key) != std::string_view::npos; }
