@@ -31,4 +31,5 @@ std::size_t ScriptedIo::read(Input input, char* buffer, std::size_t size, bool) 
 void ScriptedIo::present(const Screen& screen) {
     waits.push_back(dump_text(screen));
     wait_colours.push_back(dump_colours(screen));
+    if (on_present) on_present(screen);
 }

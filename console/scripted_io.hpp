@@ -2,6 +2,7 @@
 
 #include "io.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ public:
     std::vector<std::string> waits;
     std::vector<std::string> wait_colours;
     std::optional<std::size_t> first_idle;
+    // Called with the screen itself at every wait, for tests that look at more than the dumps.
+    std::function<void(const Screen&)> on_present;
 
 private:
     Script script_;

@@ -60,23 +60,12 @@ struct Checked {
 };
 
 // The scripted console, with every screen it presents also drawn on the terminal and checked.
-class CheckedIo final : public Io {
-public:
-    CheckedIo(ScriptedIo::Script script, View view) : scripted(std::move(script)), checked(view) {}
-
-    bool on_screen(Stream stream) const override { return scripted.on_screen(stream); }
-    void write(Stream stream, std::string_view utf8) override { scripted.write(stream, utf8); }
-    bool typed() const override { return scripted.typed(); }
-    bool keyboard_is_standard_input() const override { return scripted.keyboard_is_standard_input(); }
-    EditKeys edit_keys() const override { return scripted.edit_keys(); }
-    std::size_t read(Input input, char* buffer, std::size_t size, bool signals) override {
-        return scripted.read(input, buffer, size, signals);
+struct CheckedIo {
+    CheckedIo(ScriptedIo::Script script, View view) : scripted(std::move(script)), checked(view) {
+        scripted.on_present = [this](const Screen& screen) { checked.frame(screen); };
     }
-    void discard_typeahead() override { scripted.discard_typeahead(); }
-    void present(const Screen& screen) override {
-        scripted.present(screen);
-        checked.frame(screen);
-    }
+    CheckedIo(const CheckedIo&) = delete;
+    CheckedIo& operator=(const CheckedIo&) = delete;
 
     // Whether some screen the program waited at holds the text.
     bool waited_at(std::string_view text) const {
@@ -112,10 +101,10 @@ TEST_P(OnTerminal, EveryPageOfTheCatalogueAtBothLevels) {
     for (const Level level : {Level{'a', 'z'}, Level{'A', 'Z'}}) {
         CheckedIo io({}, GetParam());
         {
-            Console console(io);
+            Console console(io.scripted);
             for (const char letter : letters) {
                 valinta(console, letter, level.etu, level.taka);
-                io.present(console.screen());
+                io.scripted.present(console.screen());
                 ASSERT_EQ(io.checked.first_mismatch, "") << "after key " << letter << ", keys " << level.etu
                                                          << ".." << level.taka;
             }
@@ -158,7 +147,7 @@ TEST_P(OnTerminal, TheRunFromBannerToFarewell) {
     for (const Case& c : cases) {
         CheckedIo io(c.script, GetParam());
         {
-            Console console(io);
+            Console console(io.scripted);
             EXPECT_EQ(hilperikkola(console, kissa()), 0) << c.what;
         }
         EXPECT_EQ(io.checked.first_mismatch, "") << c.what;
@@ -194,12 +183,12 @@ TEST_P(OnTerminal, FollowsTheTerminalsSize) {
         int cols, rows;
     };
     CheckedIo io({}, GetParam());
-    Console console(io);
+    Console console(io.scripted);
     valinta(console, 'k', 'a', 'z');
-    io.present(console.screen());
+    io.scripted.present(console.screen());
     for (const Size size : {Size{1, 1}, Size{40, 10}, Size{120, 40}, Size{79, 25}, Size{81, 26}, Size{80, 25}}) {
         io.checked.resize(size.cols, size.rows);
-        io.present(console.screen());
+        io.scripted.present(console.screen());
         EXPECT_EQ(io.checked.first_mismatch, "") << size.cols << "x" << size.rows;
     }
 }

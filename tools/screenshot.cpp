@@ -22,31 +22,6 @@
 
 namespace {
 
-// The scripted console, keeping a copy of the screen model at every wait.
-class Recorder final : public Io {
-public:
-    explicit Recorder(ScriptedIo& io) : io_(io) {}
-
-    bool on_screen(Stream stream) const override { return io_.on_screen(stream); }
-    void write(Stream stream, std::string_view utf8) override { io_.write(stream, utf8); }
-    bool typed() const override { return io_.typed(); }
-    bool keyboard_is_standard_input() const override { return io_.keyboard_is_standard_input(); }
-    EditKeys edit_keys() const override { return io_.edit_keys(); }
-    std::size_t read(Input input, char* buffer, std::size_t size, bool signals) override {
-        return io_.read(input, buffer, size, signals);
-    }
-    void discard_typeahead() override { io_.discard_typeahead(); }
-    void present(const Screen& screen) override {
-        screens.push_back(screen);
-        io_.present(screen);
-    }
-
-    std::vector<Screen> screens;
-
-private:
-    ScriptedIo& io_;
-};
-
 struct Picture {
     const char* file;
     ScriptedIo::Script script;
@@ -61,12 +36,13 @@ const std::array<Picture, 2> pictures{{
 // The screen a user sees once the script's keys are used up.
 Screen idle_screen(const ScriptedIo::Script& script) {
     ScriptedIo scripted(script);
-    Recorder recorder(scripted);
+    std::vector<Screen> screens;
+    scripted.on_present = [&](const Screen& screen) { screens.push_back(screen); };
     {
-        Console console(recorder);
+        Console console(scripted);
         hilperikkola(console, salasana);
     }
-    return recorder.screens.at(scripted.first_idle.value_or(recorder.screens.size() - 1));
+    return screens.at(scripted.first_idle.value_or(screens.size() - 1));
 }
 
 // The text-mode colours of the VGA, in the order of the DOS colour numbers.
