@@ -75,11 +75,13 @@ std::string Renderer::frame(const Screen& screen) {
 
 // Clears the whole terminal to black and starts from a blank screen.
 void Renderer::repaint_base() {
-    if (colour_)
+    if (colour_) {
         set_colour(attr_ ? static_cast<unsigned char>(foreground(*attr_)) : Screen::startup_attribute,
                    true);
-    else if (!attr_)
-        out_ += "\x1b[0m", attr_ = Screen::startup_attribute;
+    } else if (!attr_) {
+        out_ += "\x1b[0m";
+        attr_ = Screen::startup_attribute;
+    }
     out_ += "\x1b[H\x1b[2J";
     cursor_row_ = cursor_col_ = 0;
     cursor_known_ = true;

@@ -61,8 +61,6 @@ void on_ending_signal(int sig) {
     raise_default(sig);
 }
 
-void on_wakeup(int sig);
-
 // Ctrl-Z: the user's terminal while stopped; ours again, and a repaint, on SIGCONT.
 void on_stop(int sig) {
     restore(TCSANOW);
