@@ -2,8 +2,6 @@
 
 #include "cp437.hpp"
 
-#include <algorithm>
-
 namespace {
 
 // What a typed key that code page 437 cannot show becomes: an inverted question mark.
@@ -11,9 +9,11 @@ constexpr unsigned char unknown_key = 0xA8;
 
 bool shows_as_is(unsigned char key) { return key >= 0x20 && key != 0x7F; }
 
+// The cells the echo of the keys takes: a control key shows as ^X.
 int echo_width(std::string_view keys) {
-    return static_cast<int>(std::ranges::count_if(keys, [](char k) { return shows_as_is(k); }) +
-                            2 * std::ranges::count_if(keys, [](char k) { return !shows_as_is(k); }));
+    int width = 0;
+    for (const char key : keys) width += shows_as_is(static_cast<unsigned char>(key)) ? 1 : 2;
+    return width;
 }
 
 int utf8_length(unsigned char lead) {
