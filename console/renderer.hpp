@@ -23,6 +23,8 @@ public:
         attr_.reset();
     }
 
+    // The bytes that make the terminal show `screen`. Every frame is of the same Screen: its
+    // running totals of clears, scrolls and bells tell what happened since the last one.
     std::string frame(const Screen& screen);
 
 private:
