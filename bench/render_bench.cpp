@@ -40,13 +40,7 @@ std::size_t utf8_size(std::string_view text) {
 
 // The first screen as the program draws it: the cyan banner and the unlock prompt.
 void show_banner(Console& console) {
-    console.clrscr();
-    console.textcolor(3);
-    for (const std::string_view rivi : tekstit::banneri) {
-        console.cprintf(rivi);
-        console.printf("\n");
-    }
-    console.textcolor(7);
+    banneri(console);
     console.printf(tekstit::salasanakehote);
 }
 

@@ -349,7 +349,7 @@ class Program:
     (the kernel ignores terminal stops in a group that no shell watches)."""
 
     def __init__(self, columns=80, rows=25, modes=cooked, term="xterm-256color", stdin=None,
-                 stdout=None, job=False):
+                 stdout=None, job=False, extra_env=None):
         self.master, self.slave = os.openpty()
         self.job = job
         set_size(self.master, columns, rows)
@@ -363,7 +363,8 @@ class Program:
         self.mark = 0
         self.status = None
         self.stopped = None
-        env = {"PATH": "/usr/bin:/bin", "TERM": term, "LANG": "C.UTF-8", "HOME": "/tmp"}
+        env = {"PATH": "/usr/bin:/bin", "TERM": term, "LANG": "C.UTF-8", "HOME": "/tmp",
+               **(extra_env or {})}
         self.pid = os.fork()
         if self.pid == 0:
             self.exec_child(stdin, stdout, env)
@@ -565,9 +566,17 @@ def finish(p, wait):
         p.type(keys)
         p.wait_for(text)
     p.type(b"x")
-    status = p.wait_end()
-    expect(exited_0(status), f"after the last key: {describe(status)}")
+    expect_clean_end(p, p.wait_end())
+
+
+def expect_clean_end(p, status, nothing_left=False):
+    """The run ended with status 0 and gave the terminal back as the user had it, and, where
+    asked, left nothing unread for the next program."""
+    expect(exited_0(status), f"{describe(status)}, wanted exit status 0")
     expect_modes(p.modes(), p.user, "after the end")
+    if nothing_left:
+        left = p.leftover()
+        expect(left == b"", f"left for the next program: {left!r}")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -695,11 +704,7 @@ def paste_case(burst, box):
             expect(KEHOTE not in after and REFUSAL not in after,
                    "the paste went on into the read loop: a page or a refusal was shown")
             p.type(b"x")
-            status = p.wait_end()
-            expect(exited_0(status), f"{describe(status)}, wanted exit status 0")
-            expect_modes(p.modes(), p.user, "after the end")
-            left = p.leftover()
-            expect(left == b"", f"left for the next program: {left!r}")
+            expect_clean_end(p, p.wait_end(), nothing_left=True)
     return run
 
 
@@ -717,11 +722,7 @@ def final_key_case(key):
         with Program() as p:
             at_final(p)
             p.type(key)
-            status = p.wait_end()
-            expect(exited_0(status), f"{describe(status)}, wanted exit status 0")
-            expect_modes(p.modes(), p.user, "after the end")
-            left = p.leftover()
-            expect(left == b"", f"left for the next program: {left!r}")
+            expect_clean_end(p, p.wait_end(), nothing_left=True)
     return run
 
 
@@ -747,9 +748,7 @@ def input_from_pipe():
             p.wait_for(FAREWELL)
             expect(p.status is None, f"{describe(p.status)} before the final key")
             p.type(b"x")
-            status = p.wait_end()
-            expect(exited_0(status), f"{describe(status)}, wanted exit status 0")
-            expect_modes(p.modes(), p.user, "after the end")
+            expect_clean_end(p, p.wait_end())
     finally:
         if read_end >= 0:
             os.close(read_end)
@@ -772,9 +771,7 @@ def output_full():
     with Program(stdout=full) as p:
         os.close(full)
         at_prompt(p)
-        status = blind_run(p)
-        expect(exited_0(status), f"{describe(status)}, wanted exit status 0")
-        expect_modes(p.modes(), p.user, "after the end")
+        expect_clean_end(p, blind_run(p))
 
 
 @case("standard output a pipe that closes early")
@@ -838,6 +835,29 @@ for where, reach, columns, rows in RESIZES:
 # A whole run, screen by screen: (keys, the text that ends the screen they lead to)
 RUN = [(None, PROMPT), (b"vitsi\r", BOX), (b"a\r", KEHOTE), (b"1\r", REFUSAL),
        (b"*\r", FAREWELL)]
+# NO_COLOR with a value drops every colour code and keeps the text; an empty one counts as unset.
+NO_COLOR_VALUES = [("NO_COLOR=1", "1", False), ("NO_COLOR empty", "", True)]
+SGR = re.compile(rb"\x1b\[([0-9;]*)m")
+
+
+def no_color_case(value, coloured):
+    def run():
+        with Program(extra_env={"NO_COLOR": value}) as p:
+            at_final(p)
+            colour_codes = [m for m in SGR.findall(bytes(p.out)) if m not in (b"", b"0")]
+            expect(bool(colour_codes) == coloured,
+                   f"colour codes sent: {colour_codes[:5]!r}, wanted {'some' if coloured else 'none'}")
+            shown = bytes(p.out).decode("utf-8", "replace")
+            expect(LOCKED in shown and FAREWELL in shown, "the texts did not show")
+            p.type(b"x")
+            expect_clean_end(p, p.wait_end())
+    return run
+
+
+for name, value, coloured in NO_COLOR_VALUES:
+    case(name)(no_color_case(value, coloured))
+
+
 TERMINALS = [("TERM=dumb", "dumb", 80, 25), ("a 40 x 12 terminal", "xterm-256color", 40, 12),
              ("TERM=dumb, 40 x 12", "dumb", 40, 12), ("a 132 x 50 terminal", "xterm", 132, 50)]
 

@@ -18,6 +18,12 @@ void stream(Screen& s, std::string_view text) {
     for (const char c : text) s.put_stream(static_cast<unsigned char>(c));
 }
 
+// Fills every row with its label and number, "r1" to "r25", the cursor left after the last.
+void number_rows(Screen& s, std::string_view label = "r") {
+    for (int row = 1; row <= Screen::height; ++row)
+        stream(s, std::string(label) + std::to_string(row) + (row < Screen::height ? "\n" : ""));
+}
+
 TEST(Renderer, FirstFrameClearsTheTerminalBlackAndDrawsTheText) {
     Screen s;
     direct(s, "Hei \x84iti!");  // ä in code page 437
@@ -88,7 +94,7 @@ TEST(Renderer, RingsTheBell) {
 TEST(Renderer, ScrollsInsteadOfRedrawing) {
     Screen s;
     Renderer r;
-    for (int row = 1; row <= 25; ++row) stream(s, "rivi " + std::to_string(row) + (row < 25 ? "\n" : ""));
+    number_rows(s, "rivi ");
     r.frame(s);
     stream(s, "\nuusi");
     // Only the scroll and the new row are sent.
@@ -99,7 +105,7 @@ TEST(Renderer, ScrollLimitedToTheScreenOnATallerTerminal) {
     Screen s;
     Renderer r;
     r.resize(100, 40);
-    for (int row = 1; row <= 25; ++row) stream(s, "r" + std::to_string(row) + (row < 25 ? "\n" : ""));
+    number_rows(s);
     r.frame(s);
     stream(s, "\n");
     EXPECT_EQ(r.frame(s), "\x1b[1;25r\x1b[25H\n\x1b[r\x1b[25H");
@@ -128,7 +134,7 @@ TEST(Renderer, RepaintAfterInvalidateSendsTheColoursAgain) {
 
 TEST(Renderer, ShortTerminalShowsTheRowsThatHoldTheCursor) {
     Screen s;
-    for (int row = 1; row <= 25; ++row) stream(s, "r" + std::to_string(row) + (row < 25 ? "\n" : ""));
+    number_rows(s);
     Renderer r;
     r.resize(80, 24);
     const std::string bytes = r.frame(s);

@@ -6,10 +6,7 @@
 
 #include <cstring>
 
-int hilperikkola(Console& console, std::string_view salasana) {
-    signed char etu = 'a';
-    signed char taka = 'z';
-
+void banneri(Console& console) {
     console.clrscr();
     console.textcolor(3);
     for (const std::string_view rivi : tekstit::banneri) {
@@ -17,7 +14,13 @@ int hilperikkola(Console& console, std::string_view salasana) {
         console.printf("\n");
     }
     console.textcolor(7);
+}
 
+int hilperikkola(Console& console, std::string_view salasana) {
+    signed char etu = 'a';
+    signed char taka = 'z';
+
+    banneri(console);
     char* arvaus = console.getpass(tekstit::salasanakehote);
     const bool oikein = avaa(salasana, arvaus);
     explicit_bzero(arvaus, std::strlen(arvaus));
