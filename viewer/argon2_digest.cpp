@@ -1,6 +1,8 @@
 #include "argon2_digest.hpp"
 
 #include <charconv>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -80,4 +82,13 @@ std::optional<Argon2Digest> parse_digest(std::string_view text) {
 std::string format_digest(const Argon2Digest& d) {
     return "$argon2id$v=19$m=" + std::to_string(d.memory_kib) + ",t=" + std::to_string(d.passes) +
            ",p=" + std::to_string(d.lanes) + "$" + base64(d.salt) + "$" + base64(d.hash);
+}
+
+std::optional<Argon2Digest> read_digest(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string line = text.str();
+    if (line.ends_with('\n')) line.pop_back();
+    return parse_digest(line);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crypto.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +14,8 @@
 struct Argon2Digest {
     std::uint32_t memory_kib = 0, passes = 0, lanes = 0;
     std::vector<std::uint8_t> salt, hash;
+
+    crypto::Argon2id cost() const { return {memory_kib, passes, lanes, salt}; }
 };
 
 // Nothing unless `text` has exactly that form, with a 32-byte hash. How weak a cost the build
@@ -19,3 +23,6 @@ struct Argon2Digest {
 std::optional<Argon2Digest> parse_digest(std::string_view text);
 
 std::string format_digest(const Argon2Digest& digest);
+
+// The digest in a file of its own, as the build writes it: one line.
+std::optional<Argon2Digest> read_digest(const char* path);

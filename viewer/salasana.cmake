@@ -85,3 +85,16 @@ endif()
 if(NOT HILPERIKKOLA_TESTISANA MATCHES "^([a-z][a-z][a-z][a-z][a-z])?$")
   message(FATAL_ERROR "HILPERIKKOLA_TEST_WORD '${HILPERIKKOLA_TESTISANA}' is not five letters a-z.")
 endif()
+# For the tests written in C++, and for the shell and Python ones.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/testisana/testisana.hpp CONTENT [=[
+#pragma once
+
+#include <string_view>
+
+// The unlock word of the build's SALASANA, for the tests; empty when the build was given none.
+inline constexpr std::string_view testisana = "@HILPERIKKOLA_TESTISANA@";
+]=] @ONLY)
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/testisana.txt CONTENT "@HILPERIKKOLA_TESTISANA@\n" @ONLY)
+add_library(testisana INTERFACE)
+target_include_directories(testisana INTERFACE ${PROJECT_BINARY_DIR}/testisana
+                                               ${PROJECT_SOURCE_DIR}/tests)

@@ -70,8 +70,7 @@ std::optional<std::string> new_digest(const std::string& word) {
                    .salt = std::vector<std::uint8_t>(16), .hash = std::vector<std::uint8_t>(32)};
     gcrypt_ready();
     gcry_randomize(d.salt.data(), d.salt.size(), GCRY_STRONG_RANDOM);
-    const crypto::Argon2id cost{d.memory_kib, d.passes, d.lanes, d.salt};
-    if (!crypto::derive_key(cost, word, std::span<std::uint8_t, 32>(d.hash.data(), 32)))
+    if (!crypto::derive_key(d.cost(), word, std::span<std::uint8_t, 32>(d.hash.data(), 32)))
         return std::nullopt;
     return format_digest(d);
 }

@@ -26,8 +26,8 @@ std::string page_path(const std::string& folder, char key) {
     return folder + (lower ? "/lower/" : "/upper/") + key + ".txt";
 }
 
-// A text file ends with one line feed; it is not part of the page (nor of the digest's file).
-std::string read_text(const std::string& path, bool& found) {
+// A text file ends with one line feed; it is not part of the page.
+std::string read_page(const std::string& path, bool& found) {
     std::ifstream in(path, std::ios::binary);
     found = static_cast<bool>(in);
     std::ostringstream text;
@@ -93,9 +93,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
 
-    bool found = false;
-    const std::string setting = read_text(argv[2], found);
-    const std::optional<Argon2Digest> digest = parse_digest(setting);
+    const std::optional<Argon2Digest> digest = read_digest(argv[2]);
     if (!digest) {
         std::cerr << argv[2] << ": error: not an Argon2id digest with a 32-byte hash\n";
         return 1;
@@ -108,7 +106,8 @@ int main(int argc, char** argv) {
     for (const char* half : {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}) {
         for (const char* key = half; *key; ++key) {
             const std::string path = page_path(folder, *key);
-            const std::string text = read_text(path, found);
+            bool found = false;
+            const std::string text = read_page(path, found);
             if (!found) {
                 std::cerr << path << ": error: the page is missing\n";
                 ok = false;
