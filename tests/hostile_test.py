@@ -538,9 +538,14 @@ def at_final(p):
     p.wait_for(FAREWELL)
 
 
+# The word a case types in two halves, and the box it leads to: without the build's word, a wrong
+# one that must then still give the locked box whole.
+HALVED_WORD, HALVED_BOX = (WORD, UNLOCKED) if WORD else (b"kissa", LOCKED)
+
+
 def in_word(p):
     at_prompt(p)
-    p.type(b"vit")  # not shown: the program has it, or the terminal still does
+    p.type(HALVED_WORD[:3])  # not shown: the program has it, or the terminal still does
     p.settle()
 
 
@@ -558,7 +563,8 @@ WAITS = {
 }
 # Also stopped halfway through the word or a line, which must survive the stop.
 STOP_WAITS = WAITS | {
-    "middle of the word": (in_word, PROMPT, [(b"si\r", UNLOCKED), (b"*\r", FAREWELL)]),
+    "middle of the word": (in_word, PROMPT, [(HALVED_WORD[3:] + b"\r", HALVED_BOX),
+                                             (b"*\r", FAREWELL)]),
     "middle of a line": (in_line, BOX, [(b"\x15*\r", FAREWELL)]),
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+// libgcrypt refuses to derive from an empty word, which is a wrong word like any other.
 bool avaa(const char* arvaus, const Lukitut& lukitut) {
     std::array<std::uint8_t, 32> avain;
     const bool auki = crypto::derive_key(lukitut.hinta, {arvaus, std::strlen(arvaus)}, avain) &&
