@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr std::string_view all_keys =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
 std::vector<std::string_view> lines_of(std::string_view page) {
     std::vector<std::string_view> lines;
     for (std::size_t start = 0;;) {
@@ -30,7 +27,7 @@ bool in(std::string_view keys, char key) { return keys.find(key) != std::string_
 
 TEST(Sivut, EveryLetterHasAPageEndedByAZeroByte) {
     UNLOCK_OR_SKIP();
-    for (const char key : all_keys) {
+    for (const char key : page_keys) {
         const auto page = sivut(key);
         ASSERT_TRUE(page) << key;
         EXPECT_FALSE(page->empty()) << key;
@@ -48,7 +45,7 @@ TEST(Sivut, NothingBehindOtherCharacters) {
 TEST(Sivut, PagesHoldOnlyTheScreenByteSet) {
     UNLOCK_OR_SKIP();
     const std::string_view finnish = "\x84\x86\x8E\x94\x99";
-    for (const char key : all_keys) {
+    for (const char key : page_keys) {
         const std::string_view page = *sivut(key);
         for (const char c : page) {
             const auto byte = static_cast<unsigned char>(c);
@@ -69,7 +66,7 @@ TEST(Sivut, DeliveredProfile) {
     UNLOCK_OR_SKIP();
 
     std::size_t lower_bytes = 0, upper_bytes = 0;
-    for (const char key : all_keys) {
+    for (const char key : page_keys) {
         const std::string_view page = *sivut(key);
         const auto lines = lines_of(page);
         const int expected_lines = in(lines22, key)   ? 22
@@ -95,14 +92,14 @@ TEST(Sivut, DeliveredProfile) {
 
 TEST(Sivut, TheUpperHalfIsClosedUntilOpened) {
     lukitse_sivut();
-    for (const char key : all_keys.substr(26)) EXPECT_FALSE(sivut(key)) << key;
-    for (const char key : all_keys.substr(0, 26)) EXPECT_TRUE(sivut(key)) << key;
+    for (const char key : page_keys.substr(26)) EXPECT_FALSE(sivut(key)) << key;
+    for (const char key : page_keys.substr(0, 26)) EXPECT_TRUE(sivut(key)) << key;
 }
 
 // Opened, the upper half is its page files to the byte, as the page rules turn them.
 TEST(Sivut, TheUpperHalfOpensToItsPageFiles) {
     UNLOCK_OR_SKIP();
-    for (const char key : all_keys.substr(26)) {
+    for (const char key : page_keys.substr(26)) {
         std::ifstream in(std::string(PAGES_DIR "/upper/") + key + ".txt", std::ios::binary);
         std::ostringstream file;
         file << in.rdbuf();
@@ -122,7 +119,10 @@ TEST(PageRules, RejectsABrokenPageNamingTheLine) {
     const std::string full_line(80, 'x');
     const std::string lines26 = [] {
         std::string s = "1";
-        for (int i = 2; i <= 26; ++i) s += "\n" + std::to_string(i);
+        for (int i = 2; i <= 26; ++i) {
+            s += '\n';
+            s += std::to_string(i);
+        }
         return s;
     }();
     struct Case {

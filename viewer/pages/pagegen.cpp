@@ -11,6 +11,7 @@
 #include "argon2_digest.hpp"
 #include "page_rules.hpp"
 #include "sinetoi.hpp"
+#include "sivut.hpp"
 
 #include <array>
 #include <cstdio>
@@ -103,25 +104,23 @@ int main(int argc, char** argv) {
     out += "constexpr std::array<std::string_view, 26> pienet{\n";
     std::array<std::string, 26> upper;
     bool ok = true;
-    for (const char* half : {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}) {
-        for (const char* key = half; *key; ++key) {
-            const std::string path = page_path(folder, *key);
-            bool found = false;
-            const std::string text = read_page(path, found);
-            if (!found) {
-                std::cerr << path << ": error: the page is missing\n";
-                ok = false;
-                continue;
-            }
-            const pages::CheckedPage page = pages::check_page(text);
-            for (const pages::PageError& e : page.errors)
-                std::cerr << path << ':' << e.line << ": error: " << e.message << '\n';
-            ok = ok && page.errors.empty();
-            if (*key >= 'a')
-                out += "// " + std::string(1, *key) + "\n" + literal(page.cp437) + ",\n";
-            else
-                upper[static_cast<std::size_t>(*key - 'A')] = page.cp437;
+    for (const char key : page_keys) {
+        const std::string path = page_path(folder, key);
+        bool found = false;
+        const std::string text = read_page(path, found);
+        if (!found) {
+            std::cerr << path << ": error: the page is missing\n";
+            ok = false;
+            continue;
         }
+        const pages::CheckedPage page = pages::check_page(text);
+        for (const pages::PageError& e : page.errors)
+            std::cerr << path << ':' << e.line << ": error: " << e.message << '\n';
+        ok = ok && page.errors.empty();
+        if (key >= 'a')
+            out += "// " + std::string(1, key) + "\n" + literal(page.cp437) + ",\n";
+        else
+            upper[static_cast<std::size_t>(key - 'A')] = page.cp437;
     }
     if (!ok) return 1;
     out += "};\n";
