@@ -64,7 +64,7 @@ bool colour_wanted() {
 
 }  // namespace
 
-Terminal::Terminal() : renderer_(colour_wanted()) {
+Terminal::Terminal() : renderer_({.colour = colour_wanted()}) {
     restore::install();
     // Non-blocking, so that a signal's handler never waits for a terminal that has stopped
     // reading; the normal paths wait in poll instead.
