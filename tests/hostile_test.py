@@ -511,6 +511,14 @@ class Program:
                 return False
         raise Failure(f"no {texts} within {WAIT} s; last output {bytes(self.out[-200:])!r}")
 
+    def wait_echo(self, text):
+        """Waits for the terminal's echo of keys typed while the program cannot read them."""
+        for _ in until():
+            self.pump(0.02)
+            if text in self.out[self.mark:]:
+                return
+        raise Failure(f"no echo of {text!r}")
+
     def wait_stop(self, sig=None):
         """Waits for a stop (by `sig`, when given) or the end; returns the stop signal."""
         for _ in until():
@@ -735,6 +743,7 @@ def stopped_ending_case(sig, bg, modes):
                 expect(p.wait_stop(signal.SIGTTOU) == signal.SIGTTOU,
                        f"in the background, not stopped by SIGTTOU: {describe(p.status)}")
             p.type(b"echo PWNED\n")
+            p.wait_echo(b"PWNED")  # the terminal's, before the program's last words
             os.killpg(p.pid, sig)
             os.killpg(p.pid, signal.SIGCONT)
             status = p.wait_end()
