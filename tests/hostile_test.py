@@ -7,7 +7,9 @@ left unread for the next program.
 
     hostile_test.py HILPERIKKOLA
 
-Needs no terminal and no standard input; prints one line per case and exits 1 on any failure.
+The unlock word of the build comes from the environment variable HILPERIKKOLA_TESTISANA; without
+it the cases that need the unlocked level are skipped. Needs no terminal and no standard input;
+prints one line per case and exits 1 on any failure.
 """
 
 import codecs
@@ -24,6 +26,7 @@ import time
 import traceback
 
 PROGRAM = ""  # the program under test, from the command line
+WORD = os.environ.get("HILPERIKKOLA_TESTISANA", "").encode()  # the build's unlock word
 
 WAIT = 10.0  # the longest wait for one screen or for the end; a failure, not a measurement
 CASE_LIMIT = 60  # seconds before a case that hangs is abandoned
@@ -535,9 +538,14 @@ def at_final(p):
     p.wait_for(FAREWELL)
 
 
+# The word a case types in two halves, and the box it leads to: without the build's word, a wrong
+# one that must then still give the locked box whole.
+HALVED_WORD, HALVED_BOX = (WORD, UNLOCKED) if WORD else (b"kissa", LOCKED)
+
+
 def in_word(p):
     at_prompt(p)
-    p.type(b"vit")  # not shown: the program has it, or the terminal still does
+    p.type(HALVED_WORD[:3])  # not shown: the program has it, or the terminal still does
     p.settle()
 
 
@@ -555,7 +563,8 @@ WAITS = {
 }
 # Also stopped halfway through the word or a line, which must survive the stop.
 STOP_WAITS = WAITS | {
-    "middle of the word": (in_word, PROMPT, [(b"si\r", UNLOCKED), (b"*\r", FAREWELL)]),
+    "middle of the word": (in_word, PROMPT, [(HALVED_WORD[3:] + b"\r", HALVED_BOX),
+                                             (b"*\r", FAREWELL)]),
     "middle of a line": (in_line, BOX, [(b"\x15*\r", FAREWELL)]),
 }
 
@@ -583,11 +592,15 @@ def expect_clean_end(p, status, nothing_left=False):
 # The cases
 
 CASES = []  # (name, function)
+SKIPPED = []  # names of the cases that need the unlock word the build did not give
 
 
-def case(name):
+def case(name, needs_word=False):
     def register(function):
-        CASES.append((name, function))
+        if needs_word and not WORD:
+            SKIPPED.append(name)
+        else:
+            CASES.append((name, function))
         return function
     return register
 
@@ -687,7 +700,7 @@ for wait, how, sig, modes in STOPS:
 PASTES = [
     ("200 keys and a command", b"x" * 200 + b"echo PWNED\n", LOCKED),
     ("2000 keys and a command", b"y" * 2000 + b"echo PWNED\n", LOCKED),
-    ("the word, Enter and a command", b"vitsi\recho PWNED\n", UNLOCKED),
+    ("the word, Enter and a command", WORD + b"\recho PWNED\n", UNLOCKED),
 ]
 
 
@@ -709,7 +722,7 @@ def paste_case(burst, box):
 
 
 for name, burst, box in PASTES:
-    case(f"paste at the unlock prompt: {name}")(paste_case(burst, box))
+    case(f"paste at the unlock prompt: {name}", needs_word=box == UNLOCKED)(paste_case(burst, box))
 
 
 # One key press ends the run, even of several bytes, and nothing of it is left.
@@ -730,7 +743,7 @@ for name, key in FINAL_KEYS:
     case(f"{name} as the final key")(final_key_case(key))
 
 
-@case("standard input a pipe: the word and the final key from the terminal")
+@case("standard input a pipe: the word and the final key from the terminal", needs_word=True)
 def input_from_pipe():
     read_end, write_end = os.pipe()
     os.write(write_end, b"a*")
@@ -741,10 +754,10 @@ def input_from_pipe():
             read_end = -1
             at_prompt(p)
             expect_program_modes(p.modes(), "while the word is read")
-            p.type(b"vitsi\r")
+            p.type(WORD + b"\r")
             p.wait_for(UNLOCKED)
             typed_echo = p.since_mark().split(UNLOCKED.encode())[0]
-            expect(b"vitsi" not in typed_echo, f"the word was echoed: {typed_echo!r}")
+            expect(WORD not in typed_echo, f"the word was echoed: {typed_echo!r}")
             p.wait_for(FAREWELL)
             expect(p.status is None, f"{describe(p.status)} before the final key")
             p.type(b"x")
@@ -832,8 +845,9 @@ for where, reach, columns, rows in RESIZES:
     case(f"resize to {columns} x {rows} at the {where}")(resize_case(reach, columns, rows))
 
 
-# A whole run, screen by screen: (keys, the text that ends the screen they lead to)
-RUN = [(None, PROMPT), (b"vitsi\r", BOX), (b"a\r", KEHOTE), (b"1\r", REFUSAL),
+# A whole run, screen by screen: (keys, the text that ends the screen they lead to); locked
+# when the build gave no unlock word.
+RUN = [(None, PROMPT), (WORD + b"\r", BOX), (b"a\r", KEHOTE), (b"1\r", REFUSAL),
        (b"*\r", FAREWELL)]
 # NO_COLOR with a value drops every colour code and keeps the text; an empty one counts as unset.
 NO_COLOR_VALUES = [("NO_COLOR=1", "1", False), ("NO_COLOR empty", "", True)]
@@ -930,6 +944,8 @@ def main():
             os.fstat(fd)
         except OSError:
             os.open(os.devnull, os.O_RDWR)
+    for name in SKIPPED:
+        print(f"SKIP  {name}: no HILPERIKKOLA_TESTISANA, the build's unlock word", flush=True)
     pending = list(CASES)
     running = {}
     failed = 0

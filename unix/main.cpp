@@ -1,10 +1,10 @@
 #include "console.hpp"
 #include "hilperikkola.hpp"
-#include "salasana_asetus.hpp"
+#include "salasana.hpp"
 #include "terminal.hpp"
 
 int main() {
     Terminal terminal;
     Console console(terminal);
-    return hilperikkola(console, salasana);
+    return hilperikkola(console, avaa);
 }
