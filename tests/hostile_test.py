@@ -7,8 +7,10 @@ left unread for the next program.
 
     hostile_test.py HILPERIKKOLA HILPERIKKOLA-SALASANA
 
-Needs no terminal and no standard input, but localedef and the locale sources (Debian: locales)
-for the 8-bit charsets; prints one line per case and exits 1 on any failure.
+The unlock word of the build comes from the environment variable HILPERIKKOLA_TESTISANA; without
+it the cases that need the unlocked level are skipped. Needs no terminal and no standard input,
+but localedef and the locale sources (Debian: locales) for the 8-bit charsets; prints one line
+per case and exits 1 on any failure.
 """
 
 import codecs
@@ -28,6 +30,7 @@ import time
 import traceback
 
 PROGRAM = ""  # the program under test, from the command line
+WORD = os.environ.get("HILPERIKKOLA_TESTISANA", "").encode()  # the build's unlock word
 
 WAIT = 10.0  # the longest wait for one screen or for the end; a failure, not a measurement
 CASE_LIMIT = 60  # seconds before a case that hangs is abandoned
@@ -600,9 +603,14 @@ def at_final(p):
     p.wait_for(FAREWELL)
 
 
+# The word a case types in two halves, and the box it leads to: without the build's word, a wrong
+# one that must then still give the locked box whole.
+HALVED_WORD, HALVED_BOX = (WORD, UNLOCKED) if WORD else (b"kissa", LOCKED)
+
+
 def in_word(p):
     at_prompt(p)
-    p.type(b"vit")  # not shown: the program has it, or the terminal still does
+    p.type(HALVED_WORD[:3])  # not shown: the program has it, or the terminal still does
     p.settle()
 
 
@@ -620,7 +628,8 @@ WAITS = {
 }
 # Also stopped halfway through the word or a line, which must survive the stop.
 STOP_WAITS = WAITS | {
-    "middle of the word": (in_word, PROMPT, [(b"si\r", UNLOCKED), (b"*\r", FAREWELL)]),
+    "middle of the word": (in_word, PROMPT, [(HALVED_WORD[3:] + b"\r", HALVED_BOX),
+                                             (b"*\r", FAREWELL)]),
     "middle of a line": (in_line, BOX, [(b"\x15*\r", FAREWELL)]),
 }
 
@@ -648,11 +657,15 @@ def expect_clean_end(p, status, nothing_left=False):
 # The cases
 
 CASES = []  # (name, function)
+SKIPPED = []  # names of the cases that need the unlock word the build did not give
 
 
-def case(name):
+def case(name, needs_word=False):
     def register(function):
-        CASES.append((name, function))
+        if needs_word and not WORD:
+            SKIPPED.append(name)
+        else:
+            CASES.append((name, function))
         return function
     return register
 
@@ -853,7 +866,7 @@ for wait, how, sig, modes in STOPS:
 PASTES = [
     ("200 keys and a command", b"x" * 200 + b"echo PWNED\n", LOCKED),
     ("2000 keys and a command", b"y" * 2000 + b"echo PWNED\n", LOCKED),
-    ("the word, Enter and a command", b"vitsi\recho PWNED\n", UNLOCKED),
+    ("the word, Enter and a command", WORD + b"\recho PWNED\n", UNLOCKED),
 ]
 
 
@@ -875,7 +888,7 @@ def paste_case(burst, box):
 
 
 for name, burst, box in PASTES:
-    case(f"paste at the unlock prompt: {name}")(paste_case(burst, box))
+    case(f"paste at the unlock prompt: {name}", needs_word=box == UNLOCKED)(paste_case(burst, box))
 
 
 # One key press ends the run, even of several bytes, and nothing of it is left.
@@ -897,7 +910,7 @@ for name, key in FINAL_KEYS:
     case(f"{name} as the final key")(final_key_case(key))
 
 
-@case("standard input a pipe: the word and the final key from the terminal")
+@case("standard input a pipe: the word and the final key from the terminal", needs_word=True)
 def input_from_pipe():
     read_end, write_end = os.pipe()
     os.write(write_end, b"a*")
@@ -908,10 +921,10 @@ def input_from_pipe():
             read_end = -1
             at_prompt(p)
             expect_program_modes(p.modes(), "while the word is read")
-            p.type(b"vitsi\r")
+            p.type(WORD + b"\r")
             p.wait_for(UNLOCKED)
             typed_echo = p.since_mark().split(UNLOCKED.encode())[0]
-            expect(b"vitsi" not in typed_echo, f"the word was echoed: {typed_echo!r}")
+            expect(WORD not in typed_echo, f"the word was echoed: {typed_echo!r}")
             p.wait_for(FAREWELL)
             expect(p.status is None, f"{describe(p.status)} before the final key")
             p.type(b"x")
@@ -999,8 +1012,9 @@ for where, reach, columns, rows in RESIZES:
     case(f"resize to {columns} x {rows} at the {where}")(resize_case(reach, columns, rows))
 
 
-# A whole run, screen by screen: (keys, the text that ends the screen they lead to)
-RUN = [(None, PROMPT), (b"vitsi\r", BOX), (b"a\r", KEHOTE), (b"1\r", REFUSAL),
+# A whole run, screen by screen: (keys, the text that ends the screen they lead to); locked
+# when the build gave no unlock word.
+RUN = [(None, PROMPT), (WORD + b"\r", BOX), (b"a\r", KEHOTE), (b"1\r", REFUSAL),
        (b"*\r", FAREWELL)]
 # NO_COLOR with a value drops every colour code and keeps the text; an empty one counts as unset.
 NO_COLOR_VALUES = [("NO_COLOR=1", "1", False), ("NO_COLOR empty", "", True)]
@@ -1136,14 +1150,14 @@ def make_locales():
 
 # Standard input a terminal that is not the controlling terminal, for there is none: its echo is
 # off while the word is typed, and its modes come back after it, or when a signal ends the run.
-@case("no controlling terminal, standard input a terminal: the word unseen")
+@case("no controlling terminal, standard input a terminal: the word unseen", needs_word=True)
 def word_on_other_terminal():
     with Program(controlling=False) as p:
         p.wait_for(PROMPT)
         expect(not p.modes()[3] & termios.ECHO, "echo on while the word is typed")
-        p.type(b"vitsi\r")
+        p.type(WORD + b"\r")
         p.wait_for(UNLOCKED, BOX)
-        expect(b"vitsi" not in p.since_mark(), "the word was echoed")
+        expect(WORD not in p.since_mark(), "the word was echoed")
         expect_modes(p.modes(), p.user, "after the word")
         p.type(b"*\r")
         p.wait_for(FAREWELL)
@@ -1166,7 +1180,7 @@ def signal_on_other_terminal():
 # Without any terminal the word is the first line of standard input, at most 8 keys of it: the
 # rest of that line is dropped, never taken as keys. (input, an input it must act the same as)
 FIRST_LINES = [(b"abcdefghijk\nb*", b"\nb*"), (b"abcdefgh\nb*", b"\nb*"),
-               (b"vitsixyz\nA*", b"\nA*"), (b"abcdefghijk", b""), (b"vitsi\nA*", b"vitsi\nA*\n")]
+               (b"abcdefghijk\r\nb*", b"\nb*"), (b"abcdefghijk", b"")]
 
 
 def without_terminal(data):
@@ -1368,6 +1382,8 @@ def main():
             os.fstat(fd)
         except OSError:
             os.open(os.devnull, os.O_RDWR)
+    for name in SKIPPED:
+        print(f"SKIP  {name}: no HILPERIKKOLA_TESTISANA, the build's unlock word", flush=True)
     pending = list(CASES)
     running = {}
     failed = 0

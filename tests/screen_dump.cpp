@@ -9,7 +9,7 @@
 #include "console.hpp"
 #include "dump.hpp"
 #include "hilperikkola.hpp"
-#include "salasana_asetus.hpp"
+#include "salasana.hpp"
 #include "scripted_io.hpp"
 
 #include <cstdio>
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     ScriptedIo io(script);
     {
         Console console(io);
-        hilperikkola(console, salasana);
+        hilperikkola(console, avaa);
     }
     const std::size_t shown = io.first_idle.value_or(io.waits.size() - 1);
     std::fputs(io.waits[shown].c_str(), stdout);

@@ -1,6 +1,6 @@
 #include "console.hpp"
 #include "hilperikkola.hpp"
-#include "salasana_asetus.hpp"
+#include "salasana.hpp"
 #include "terminal.hpp"
 
 #include <cerrno>
@@ -22,5 +22,5 @@ int main() {
     open_closed_standard_descriptors();
     Terminal terminal;
     Console console(terminal);
-    return hilperikkola(console, salasana);
+    return hilperikkola(console, avaa);
 }
