@@ -802,10 +802,9 @@ for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
 def cut_frame():
     with Program(rows=40) as p:
         at_loop(p)
-        line = b"a" * 3000
-        p.paste(line[:1500])
+        p.type(b"a" * 3000)  # what the terminal holds; the program echoes it a read at a time
+        p.pump(0.01)
         os.kill(p.pid, signal.SIGTERM)
-        p.paste(line[1500:], until_end=True)
         status = p.wait_end()
         expect(died_of(status, signal.SIGTERM), f"{describe(status)}, wanted death by SIGTERM")
         expect_given_back(p, rows=40)
