@@ -798,16 +798,31 @@ for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
     case(f"{sig.name} while the terminal does not read")(stalled_case(sig))
 
 
-@case("SIGTERM while a long line scrolls a terminal taller than the screen")
-def cut_frame():
-    with Program(rows=40) as p:
-        at_loop(p)
-        p.type(b"a" * 3000)  # what the terminal holds; the program echoes it a read at a time
-        p.pump(0.01)
-        os.kill(p.pid, signal.SIGTERM)
-        status = p.wait_end()
-        expect(died_of(status, signal.SIGTERM), f"{describe(status)}, wanted death by SIGTERM")
-        expect_given_back(p, rows=40)
+# A signal while the terminal is slow to read, and a frame is cut where its buffer filled: on a
+# terminal taller than the screen every Enter at the bottom row scrolls the screen's rows only,
+# inside a scroll region of its own. Each frame ends that region again, but a cut one leaves it
+# for the reset bytes to end. Typed first, a few keys and their erasure move the cut along the
+# frames, so that some cut falls inside a region whatever the size of the terminal's buffer.
+def cut_frame_case(shift):
+    def run():
+        with Program(rows=40) as p:
+            at_loop(p)
+            for _ in range(shift):
+                for key in (b"x", b"\x7f"):
+                    p.type(key)
+                    p.settle()
+            for _ in range(1000):  # one by one, with the output left unread until it stalls
+                os.write(p.master, b"\r")
+                time.sleep(0.0005)
+            os.kill(p.pid, signal.SIGTERM)
+            status = p.wait_end()
+            expect(died_of(status, signal.SIGTERM), f"{describe(status)}, wanted death by SIGTERM")
+            expect_given_back(p, rows=40)
+    return run
+
+
+for shift in range(6):
+    case(f"SIGTERM while frames stall on a slow terminal, moved by {shift}")(cut_frame_case(shift))
 
 
 # Ctrl-C and Ctrl-\ are ordinary keys while no line is typed.
