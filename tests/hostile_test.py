@@ -9,8 +9,8 @@ left unread for the next program.
 
 The unlock word of the build comes from the environment variable HILPERIKKOLA_TESTISANA; without
 it the cases that need the unlocked level are skipped. Needs no terminal and no standard input,
-but localedef and the locale sources (Debian: locales) for the 8-bit charsets; prints one line
-per case and exits 1 on any failure.
+but localedef and the locale sources (Debian: locales) for the 8-bit charsets; prints one line per
+case and exits 1 on any failure.
 """
 
 import codecs
@@ -1164,14 +1164,14 @@ def make_locales():
 
 # Standard input a terminal that is not the controlling terminal, for there is none: its echo is
 # off while the word is typed, and its modes come back after it, or when a signal ends the run.
-@case("no controlling terminal, standard input a terminal: the word unseen", needs_word=True)
+@case("no controlling terminal, standard input a terminal: the word unseen")
 def word_on_other_terminal():
     with Program(controlling=False) as p:
         p.wait_for(PROMPT)
         expect(not p.modes()[3] & termios.ECHO, "echo on while the word is typed")
-        p.type(WORD + b"\r")
-        p.wait_for(UNLOCKED, BOX)
-        expect(WORD not in p.since_mark(), "the word was echoed")
+        p.type(HALVED_WORD + b"\r")
+        p.wait_for(HALVED_BOX, BOX)
+        expect(HALVED_WORD not in p.since_mark(), "the word was echoed")
         expect_modes(p.modes(), p.user, "after the word")
         p.type(b"*\r")
         p.wait_for(FAREWELL)
@@ -1194,7 +1194,8 @@ def signal_on_other_terminal():
 # Without any terminal the word is the first line of standard input, at most 8 keys of it: the
 # rest of that line is dropped, never taken as keys. (input, an input it must act the same as)
 FIRST_LINES = [(b"abcdefghijk\nb*", b"\nb*"), (b"abcdefgh\nb*", b"\nb*"),
-               (b"abcdefghijk\r\nb*", b"\nb*"), (b"abcdefghijk", b"")]
+               (b"abcdefghijk\r\nb*", b"\nb*"), (HALVED_WORD + b"xyz\nA*", b"\nA*"),
+               (b"abcdefghijk", b""), (HALVED_WORD + b"\nA*", HALVED_WORD + b"\nA*\n")]
 
 
 def without_terminal(data):
