@@ -41,7 +41,7 @@ std::string row_html(const Screen& screen, int row) {
     int end = Screen::width;
     while (end > 0) {
         const Cell last = screen.at(row, end - 1);
-        if (!is_blank(last.ch) || background(last.attr) != 0) break;
+        if ((last.ch != ' ' && last.ch != 0x00) || background(last.attr) != 0) break;
         --end;
     }
     std::string out;

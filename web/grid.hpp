@@ -10,7 +10,7 @@ class Screen;
 // sheet paints in the VGA palette.
 namespace grid {
 
-// Row `row` of the screen, its trailing black blanks left out.
+// Row `row` of the screen, its trailing black spaces left out.
 std::string row_html(const Screen& screen, int row);
 
 }  // namespace grid
