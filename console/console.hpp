@@ -19,7 +19,7 @@ public:
     Console& operator=(const Console&) = delete;
 
     void clrscr() { screen_.clrscr(); }
-    void textcolor(int colour) { screen_.textcolor(colour); }
+    void textcolor(Colour colour, bool blink = false) { screen_.textcolor(colour, blink); }
     void cprintf(std::string_view text);
     void printf(std::string_view text) { write(Stream::output, text); }
     void puts(std::string_view text);

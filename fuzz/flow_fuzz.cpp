@@ -98,7 +98,10 @@ ByteSet echo_bytes(std::string_view typed) {
 
 // The colours the program sets: light grey, cyan, red and green, all on black.
 bool program_colour(unsigned char attr) {
-    return attr == 0x07 || attr == 0x03 || attr == 0x04 || attr == 0x02;
+    using enum Colour;
+    for (const Colour colour : {light_grey, cyan, red, green})
+        if (attr == attribute_of(colour)) return true;
+    return false;
 }
 
 // Left out of the fuzzer's coverage, with what it calls, for it is the check and not the code

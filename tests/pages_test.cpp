@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr std::string_view all_keys =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
 std::vector<std::string_view> lines_of(std::string_view page) {
     std::vector<std::string_view> lines;
     for (std::size_t start = 0;;) {
@@ -26,7 +23,7 @@ std::vector<std::string_view> lines_of(std::string_view page) {
 bool in(std::string_view keys, char key) { return keys.find(key) != std::string_view::npos; }
 
 TEST(Sivut, EveryLetterHasAPageEndedByAZeroByte) {
-    for (const char key : all_keys) {
+    for (const char key : page_keys) {
         const auto page = sivut(key);
         ASSERT_TRUE(page) << key;
         EXPECT_FALSE(page->empty()) << key;
@@ -43,7 +40,7 @@ TEST(Sivut, NothingBehindOtherCharacters) {
 
 TEST(Sivut, PagesHoldOnlyTheScreenByteSet) {
     const std::string_view finnish = "\x84\x86\x8E\x94\x99";
-    for (const char key : all_keys) {
+    for (const char key : page_keys) {
         const std::string_view page = *sivut(key);
         for (const char c : page) {
             const auto byte = static_cast<unsigned char>(c);
@@ -63,7 +60,7 @@ TEST(Sivut, DeliveredProfile) {
     const std::string_view no_empty_line = "qsyZ";
 
     std::size_t lower_bytes = 0, upper_bytes = 0;
-    for (const char key : all_keys) {
+    for (const char key : page_keys) {
         const std::string_view page = *sivut(key);
         const auto lines = lines_of(page);
         const int expected_lines = in(lines22, key)   ? 22

@@ -297,17 +297,17 @@ TEST(KeyHandler, TypedLines) {
     }
 }
 
-// What a page view costs on the wire: at most 1.10 times its text in UTF-8, plus 64 bytes.
+// What a page view costs on the wire stays within the renderer's byte budget.
 TEST(KeyHandler, PageViewFitsTheByteBudget) {
     ScriptedIo io({});
     Console console(io);
     Renderer renderer;
     renderer.frame(console.screen());
-    for (const char key : std::string_view("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+    for (const char key : page_keys) {
         valinta(console, key, 'A', 'Z');
         const std::size_t sent = renderer.frame(console.screen()).size();
         const std::size_t text = utf8(*sivut(key)).size() + reprompt.size();
-        EXPECT_LE(sent * 100, text * 110 + 6400) << key << ": " << sent << " bytes for " << text;
+        EXPECT_TRUE(ByteBudget::fits(sent, text)) << key << ": " << sent << " bytes for " << text;
     }
 }
 

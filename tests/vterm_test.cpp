@@ -7,6 +7,7 @@
 #include "renderer.hpp"
 #include "screen.hpp"
 #include "scripted_io.hpp"
+#include "sivut.hpp"
 #include "vterm_screen.hpp"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ void PrintTo(const View& view, std::ostream* out) {
 
 // A renderer and the terminal it draws on; remembers the first frame the terminal got wrong.
 struct Checked {
-    explicit Checked(View view) : renderer(view.colour), terminal(view.rows, view.cols), colour(view.colour) {
+    explicit Checked(View view) : renderer({.colour = view.colour}), terminal(view.rows, view.cols), colour(view.colour) {
         renderer.resize(view.cols, view.rows);
     }
 
@@ -91,8 +92,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OnTerminal,
                                          View{100, 30, false}),
                          name);
 
-constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
 // Every page after the one before it, and the refusals for capitals when they are locked.
 TEST_P(OnTerminal, EveryPageOfTheCatalogueAtBothLevels) {
     struct Level {
@@ -102,14 +101,14 @@ TEST_P(OnTerminal, EveryPageOfTheCatalogueAtBothLevels) {
         CheckedIo io({}, GetParam());
         {
             Console console(io.scripted);
-            for (const char letter : letters) {
+            for (const char letter : page_keys) {
                 valinta(console, letter, level.etu, level.taka);
                 io.scripted.present(console.screen());
                 ASSERT_EQ(io.checked.first_mismatch, "") << "after key " << letter << ", keys " << level.etu
                                                          << ".." << level.taka;
             }
         }
-        EXPECT_EQ(io.checked.frames, static_cast<int>(letters.size()) + 1);
+        EXPECT_EQ(io.checked.frames, static_cast<int>(page_keys.size()) + 1);
     }
 }
 
@@ -164,7 +163,7 @@ TEST_P(OnTerminal, ScrollsWithoutAClear) {
         Screen screen;
         checked.frame(screen);
         for (int line = 0; line < 60; ++line) {
-            screen.textcolor(line % 16);
+            screen.textcolor(static_cast<Colour>(line % 16));
             const std::string text = "rivi " + std::to_string(line) + std::string(line % 7, '\xb0');
             for (const char c : text) screen.put_direct(static_cast<unsigned char>(c));
             screen.put_direct('\r');

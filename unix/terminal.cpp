@@ -102,7 +102,7 @@ bool colour_wanted() {
 
 }  // namespace
 
-Terminal::Terminal() : renderer_(colour_wanted()) {
+Terminal::Terminal() : renderer_({.colour = colour_wanted()}) {
     tty_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty_ >= 0 && tcgetattr(tty_, &user_) != 0) {
         close(tty_);

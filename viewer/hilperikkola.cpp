@@ -8,12 +8,12 @@
 
 void banneri(Console& console) {
     console.clrscr();
-    console.textcolor(3);
+    console.textcolor(Colour::cyan);
     for (const std::string_view rivi : tekstit::banneri) {
         console.cprintf(rivi);
         console.printf("\n");
     }
-    console.textcolor(7);
+    console.textcolor(Colour::light_grey);
 }
 
 int hilperikkola(Console& console, std::string_view salasana) {
@@ -49,7 +49,7 @@ int hilperikkola(Console& console, std::string_view salasana) {
         valinta(console, merkki, etu, taka);
     }
 
-    console.textcolor(7);
+    console.textcolor(Colour::light_grey);
     console.clrscr();
     console.printf(oikein ? tekstit::hyvasti_avattu : tekstit::hyvasti_lukittu);
     console.puts(tekstit::lopetusohje);

@@ -6,6 +6,7 @@
 // A page that breaks a rule stops the build with "file:line: message".
 
 #include "page_rules.hpp"
+#include "sivut.hpp"
 
 #include <cstdio>
 #include <fstream>
@@ -63,22 +64,20 @@ int main(int argc, char** argv) {
 
     std::string out = "// Written by pagegen from the page files; edit those instead.\n";
     bool ok = true;
-    for (const char* half : {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}) {
-        for (const char* key = half; *key; ++key) {
-            const std::string path = page_path(folder, *key);
-            bool found = false;
-            const std::string text = read_page(path, found);
-            if (!found) {
-                std::cerr << path << ": error: the page is missing\n";
-                ok = false;
-                continue;
-            }
-            const pages::CheckedPage page = pages::check_page(text);
-            for (const pages::PageError& e : page.errors)
-                std::cerr << path << ':' << e.line << ": error: " << e.message << '\n';
-            ok = ok && page.errors.empty();
-            out += "// " + std::string(1, *key) + "\n" + literal(page.cp437) + ",\n";
+    for (const char key : page_keys) {
+        const std::string path = page_path(folder, key);
+        bool found = false;
+        const std::string text = read_page(path, found);
+        if (!found) {
+            std::cerr << path << ": error: the page is missing\n";
+            ok = false;
+            continue;
         }
+        const pages::CheckedPage page = pages::check_page(text);
+        for (const pages::PageError& e : page.errors)
+            std::cerr << path << ':' << e.line << ": error: " << e.message << '\n';
+        ok = ok && page.errors.empty();
+        out += "// " + std::string(1, key) + "\n" + literal(page.cp437) + ",\n";
     }
     if (!ok) return 1;
 
