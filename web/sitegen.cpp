@@ -5,10 +5,10 @@
 //   sitegen glyphs OUT               the code points of code page 437, for subsetting the font
 //   sitegen favicon OUT              the icon, in the banner's cyan on black
 
+#include "colour.hpp"
 #include "cp437.hpp"
 #include "screen.hpp"
 
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -18,23 +18,23 @@
 
 namespace {
 
-// The text-mode colours of the VGA, in the order of the DOS colour numbers.
-constexpr std::array<const char*, 16> palette{
-    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF",
-};
+std::string css(Rgb colour) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", colour.red, colour.green, colour.blue);
+    return hex;
+}
 
 std::string palette_variables() {
     std::string out;
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        out += "  --vga" + std::to_string(i) + ": " + palette[i] + ";\n";
+    for (std::size_t i = 0; i < vga_palette.size(); ++i)
+        out += "  --vga" + std::to_string(i) + ": " + css(vga_palette[i]) + ";\n";
     return out;
 }
 
 // Foregrounds f0-f15, backgrounds b0-b7 (the eighth bit of an attribute is blink, not colour).
 std::string palette_classes() {
     std::string out;
-    for (std::size_t i = 0; i < palette.size(); ++i)
+    for (std::size_t i = 0; i < vga_palette.size(); ++i)
         out += ".f" + std::to_string(i) + " { color: var(--vga" + std::to_string(i) + "); }\n";
     for (std::size_t i = 0; i < 8; ++i)
         out += ".b" + std::to_string(i) + " { background: var(--vga" + std::to_string(i) + "); }\n";
@@ -72,10 +72,9 @@ std::string glyphs() {
 
 // An H of the banner's cyan on the screen's black.
 std::string favicon() {
-    const std::string cyan = palette[3];
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 16\">"
-           "<rect width=\"16\" height=\"16\" rx=\"2\" fill=\"" + std::string(palette[0]) + "\"/>"
-           "<path d=\"M3 2h3v5h4V2h3v12h-3V9H6v5H3z\" fill=\"" + cyan + "\"/></svg>\n";
+           "<rect width=\"16\" height=\"16\" rx=\"2\" fill=\"" + css(rgb(Colour::black)) + "\"/>"
+           "<path d=\"M3 2h3v5h4V2h3v12h-3V9H6v5H3z\" fill=\"" + css(rgb(Colour::cyan)) + "\"/></svg>\n";
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ void WebIo::present(const Screen& screen) {
         shown_[row] = std::move(html);
     }
     drawn_ = true;
-    const int colour = screen.at(screen.row(), screen.col()).attr & 0x0F;
+    const int colour = number(screen.at(screen.row(), screen.col()).foreground());
     const int bells = static_cast<int>(std::min<std::uint64_t>(screen.bells() - bells_, 8));
     page_cursor(screen.row(), screen.col(), colour, screen.clears() != clears_, bells);
     clears_ = screen.clears();
