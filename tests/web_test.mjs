@@ -10,17 +10,14 @@
 
 import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import path from 'node:path';
-import { serve } from './web_server.mjs';
+import { launch, serve } from './web_harness.mjs';
 
-const require = createRequire(import.meta.url);
 const [modules, site, screenDump, out, word] = process.argv.slice(2);
 if (!word) {
   console.error('usage: node web_test.mjs NODE_MODULES SITE SCREEN_DUMP OUT WORD');
   process.exit(2);
 }
-const { chromium } = require(path.join(modules, 'playwright-core'));
 
 // What is typed, as the console gets it: '\r' Enter, '\x7f' Backspace, '\x15' Esc.
 const keyNames = { '\r': 'Enter', '\x7f': 'Backspace', '\x15': 'Escape' };
@@ -218,26 +215,13 @@ async function layout(browser, base) {
   return { name: 'layout', faults };
 }
 
-function browserPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
-    const candidate = path.join(dir, 'chromium');
-    try {
-      execFileSync(candidate, ['--version'], { stdio: 'ignore' });
-      return candidate;
-    } catch {}
-  }
-  return null;
-}
-
-const executablePath = browserPath();
-if (!executablePath) {
+const browser = await launch(modules);
+if (!browser) {
   console.error('chromium not found (Debian: chromium)');
   process.exit(77);
 }
 mkdirSync(out, { recursive: true });
 const server = await serve(site);
-const browser = await chromium.launch({ executablePath, args: ['--no-sandbox'] });
 let results = [];
 try {
   results = await Promise.all([...scripts.map((s) => run(browser, server.url, s)),

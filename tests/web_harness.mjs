@@ -1,7 +1,8 @@
-// A small static server for the site on 127.0.0.1, for the browser test and the benchmark. It
-// sends each file gzipped when the browser accepts that, as a static host does, and keeps a list
-// of what was asked for and how many bytes went out.
+// What the browser test and the benchmark share: a small static server for the site on 127.0.0.1,
+// and the system's Chromium driven by playwright-core.
+import { execFileSync } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
 import http from 'node:http';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -11,7 +12,8 @@ const types = {
   '.woff2': 'font/woff2', '.svg': 'image/svg+xml', '.txt': 'text/plain; charset=utf-8',
 };
 
-// `cache`: the Cache-Control header, such as "max-age=600" (a static host's usual), or none.
+// Serves `site`, each file gzipped when the browser accepts that, as a static host does, and keeps
+// a list of what was asked for and how many bytes went out. `cache`: the Cache-Control header, such as "max-age=600" (a static host's usual), or none.
 export function serve(site, { cache = 'no-store' } = {}) {
   const requests = [];
   const server = http.createServer(async (request, response) => {
@@ -45,4 +47,27 @@ export function serve(site, { cache = 'no-store' } = {}) {
       });
     });
   });
+}
+
+// $CHROMIUM, or chromium on PATH; null when there is none.
+function browserPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
+    const candidate = path.join(dir, 'chromium');
+    try {
+      execFileSync(candidate, ['--version'], { stdio: 'ignore' });
+      return candidate;
+    } catch {}
+  }
+  return null;
+}
+
+// Headless Chromium through the playwright-core in `modules`; null without a browser.
+export async function launch(modules) {
+  const executablePath = browserPath();
+  if (!executablePath) return null;
+  const { chromium } = createRequire(import.meta.url)(path.join(modules, 'playwright-core'));
+  // Without these, Chromium tries the network at start, which a closed machine refuses.
+  return chromium.launch({ executablePath, args: ['--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'] });
 }
