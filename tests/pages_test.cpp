@@ -94,7 +94,10 @@ TEST(PageRules, RejectsABrokenPageNamingTheLine) {
     const std::string full_line(80, 'x');
     const std::string lines26 = [] {
         std::string s = "1";
-        for (int i = 2; i <= 26; ++i) s += "\n" + std::to_string(i);
+        for (int i = 2; i <= 26; ++i) {
+            s += '\n';
+            s += std::to_string(i);
+        }
         return s;
     }();
     struct Case {
