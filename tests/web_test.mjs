@@ -37,6 +37,7 @@ const scripts = [
   { name: 'ä is one key: a refusal', unlock: '', typed: ['ä\r'], bells: 1 },
   { name: 'wrong word', unlock: word.toUpperCase(), typed: ['Q\r'], bells: 1 },
   { name: 'two letters on a line', unlock: '', typed: ['bc\r'] },
+  { name: 'letters from a phone keyboard', unlock: '', typed: ['de\r'], phone: true },
   { name: 'echo while a line is typed', unlock: '', typed: ['xyz'] },
   { name: 'Backspace', unlock: '', typed: ['ab\x7fc\r'] },
   { name: 'Esc kills the line', unlock: '', typed: ['qq1\x15d\r'] },
@@ -118,9 +119,11 @@ function differences(name, shown, expected, withCursor = true) {
 
 const idle = () => document.documentElement.dataset.odottaa === '1';
 
-async function type(page, keys) {
+// A phone's keyboard sends its letters as text into the focused input, not as key presses.
+async function type(page, keys, phone = false) {
   for (const key of keys) {
     if (keyNames[key]) await page.keyboard.press(keyNames[key]);
+    else if (phone) await page.keyboard.insertText(key);
     else await page.keyboard.type(key);
   }
 }
@@ -151,8 +154,9 @@ async function run(browser, base, script) {
     await page.keyboard.press('Enter');
     await settle(page);
   }
+  if (script.phone) await page.focus('#syote');
   for (const piece of script.typed ?? []) {
-    await type(page, piece);
+    await type(page, piece, script.phone);
     await settle(page);
   }
   for (let i = 0; i < (script.after ?? 0); ++i) {
@@ -177,6 +181,25 @@ async function run(browser, base, script) {
   if (script.shot) await page.screenshot({ path: path.join(out, script.shot) });
   await page.close();
   return { name: script.name, faults };
+}
+
+// What a link preview and a browser tab show.
+async function head(browser, base) {
+  const page = await browser.newPage();
+  await page.goto(base);
+  const found = await page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    title: document.title,
+    description: document.querySelector('meta[name="description"]')?.content ?? '',
+    icon: document.querySelector('link[rel="icon"]')?.href ?? '',
+  }));
+  await page.close();
+  const faults = [];
+  if (found.lang !== 'fi') faults.push(`head: lang is "${found.lang}"`);
+  if (!found.title.startsWith('Hilperikkola')) faults.push(`head: the title is "${found.title}"`);
+  if (found.description.length < 50) faults.push(`head: the description is "${found.description}"`);
+  if (!found.icon.startsWith(base)) faults.push(`head: the icon is "${found.icon}"`);
+  return { name: 'head', faults };
 }
 
 // The grid fills the window the narrower way round, keeps its 80 x 25 shape, and stays readable
@@ -225,7 +248,7 @@ const server = await serve(site);
 let results = [];
 try {
   results = await Promise.all([...scripts.map((s) => run(browser, server.url, s)),
-                               layout(browser, server.url)]);
+                               layout(browser, server.url), head(browser, server.url)]);
 } finally {
   await browser.close();
   await server.close();
