@@ -118,6 +118,8 @@ Module.hilperikkola = (() => {
   });
 
   Module.onAbort = () => { status.textContent = 'Ohjelma pysähtyi virheeseen. Lataa sivu uudelleen.'; };
+  if (location.protocol === 'file:')
+    status.textContent = 'Selain ei lataa ohjelmaa suoraan levyltä: avaa sivu palvelimelta (http tai https).';
 
   return {
     read(size) {
