@@ -5,7 +5,7 @@
 //   node web_test.mjs NODE_MODULES SITE SCREEN_DUMP OUT WORD
 //
 // NODE_MODULES holds playwright-core, SITE is the built site, OUT a folder for the screenshots,
-// WORD the build's unlock word. The browser is $CHROMIUM, or chromium on PATH; without one the
+// WORD the build's unlock word (without it, the runs that need it are left out). The browser is $CHROMIUM, or chromium on PATH; without one the
 // test is skipped (exit 77).
 
 import { execFileSync } from 'node:child_process';
@@ -13,8 +13,8 @@ import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { launch, serve } from './web_harness.mjs';
 
-const [modules, site, screenDump, out, word] = process.argv.slice(2);
-if (!word) {
+const [modules, site, screenDump, out, word = ''] = process.argv.slice(2);
+if (!out) {
   console.error('usage: node web_test.mjs NODE_MODULES SITE SCREEN_DUMP OUT WORD');
   process.exit(2);
 }
@@ -25,7 +25,7 @@ const keyNames = { '\r': 'Enter', '\x7f': 'Backspace', '\x15': 'Escape' };
 // A visitor's session: the unlock word (null: nothing typed, the run stays at the prompt), then
 // pieces typed at the read loop, each followed by a wait until the program waits again, then the
 // keys pressed after the run's end.
-const scripts = [
+const allScripts = [
   { name: 'banner at the unlock prompt', unlock: null, shot: 'banner.png' },
   { name: 'locked box', unlock: '' },
   { name: 'locked, page a', unlock: '', typed: ['a\r'] },
@@ -45,6 +45,7 @@ const scripts = [
   { name: 'farewell, unlocked', unlock: word, typed: ['g\r', '*\r'] },
   { name: 'the last screen stays after the final key', unlock: '', typed: ['*\r'], after: 1 },
 ];
+const scripts = allScripts.filter((s) => word || s.unlock === null || s.unlock === '');
 
 function parseDump(dump) {
   const lines = dump.split('\n');

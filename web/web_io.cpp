@@ -4,6 +4,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 // The page's side of the seam lives in page.js, as Module.hilperikkola.
 EM_ASYNC_JS(int, page_read, (char* buffer, int size), {
     const bytes = await Module.hilperikkola.read(size);
