@@ -10,7 +10,7 @@
 #include "console.hpp"
 #include "dump.hpp"
 #include "hilperikkola.hpp"
-#include "salasana_asetus.hpp"
+#include "salasana.hpp"
 #include "scripted_io.hpp"
 #include "screen.hpp"
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     io.on_present = [&](const Screen& screen) { cursors.emplace_back(screen.row(), screen.col()); };
     {
         Console console(io);
-        hilperikkola(console, salasana);
+        hilperikkola(console, avaa);
     }
     const std::size_t shown = io.first_idle.value_or(io.waits.size() - 1);
     std::fputs(io.waits[shown].c_str(), stdout);
