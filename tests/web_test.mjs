@@ -36,6 +36,9 @@ const allScripts = [
   { name: 'refusal of 1', unlock: '', typed: ['1\r'], bells: 1 },
   { name: 'ä is one key: a refusal', unlock: '', typed: ['ä\r'], bells: 1 },
   { name: 'wrong word', unlock: word.toUpperCase(), typed: ['Q\r'], bells: 1 },
+  // Where a browser has no WebCrypto (a page served over plain http), the word opens nothing.
+  { name: 'without WebCrypto', unlock: word, typed: ['Q\r'], bells: 1, noWebCrypto: true,
+    model: { unlock: '', typed: ['Q\r'] } },
   { name: 'two letters on a line', unlock: '', typed: ['bc\r'] },
   { name: 'letters from a phone keyboard', unlock: '', typed: ['de\r'], phone: true },
   { name: 'echo while a line is typed', unlock: '', typed: ['xyz'] },
@@ -141,6 +144,8 @@ async function run(browser, base, script) {
   });
   page.on('pageerror', (e) => faults.push(`${script.name}: page error ${e.message}`));
   page.on('console', (m) => { if (m.type() === 'error') faults.push(`${script.name}: console ${m.text()}`); });
+  if (script.noWebCrypto)
+    await page.addInitScript(() => Object.defineProperty(window.crypto, 'subtle', { value: undefined }));
   await page.goto(base);
   await settle(page);
   // The word is never shown: the screen, the input and what is read aloud stay as they were.
@@ -165,7 +170,7 @@ async function run(browser, base, script) {
     await page.waitForFunction(() => document.documentElement.dataset.loppu === '1');
   }
   const shown = await page.evaluate(readScreen);
-  faults.push(...differences(script.name, shown, model(script), !script.after));
+  faults.push(...differences(script.name, shown, model(script.model ?? script), !script.after));
   if (script.bells !== undefined) {
     const bells = Number(await page.evaluate(() => document.documentElement.dataset.kellot));
     if (bells !== script.bells) faults.push(`${script.name}: ${bells} bells, not ${script.bells}`);
