@@ -93,6 +93,7 @@ TEST_P(OnTerminal, EveryPageOfTheCatalogueAtBothLevels) {
         signed char etu, taka;
     };
     for (const Level level : {Level{'a', 'z'}, Level{'A', 'Z'}}) {
+        if (level.etu == 'A') UNLOCK_OR_SKIP();  // the capitals' pages exist only once opened
         CheckedIo io({}, GetParam());
         {
             Console console(io.scripted);
