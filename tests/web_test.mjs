@@ -47,6 +47,7 @@ const allScripts = [
   { name: 'farewell, locked', unlock: '', typed: ['*\r'] },
   { name: 'farewell, unlocked', unlock: word, typed: ['g\r', '*\r'] },
   { name: 'the last screen stays after the final key', unlock: '', typed: ['*\r'], after: 1 },
+  { name: 'a tap starts a new run', unlock: word, typed: ['*\r'], after: 1, tap: true },
 ];
 const scripts = allScripts.filter((s) => word || s.unlock === null || s.unlock === '');
 
@@ -176,8 +177,9 @@ async function run(browser, base, script) {
     if (bells !== script.bells) faults.push(`${script.name}: ${bells} bells, not ${script.bells}`);
   }
   if (script.after) {
-    // A key now starts a new run: the banner again.
-    await page.keyboard.press('y');
+    // A key or a tap now starts a new run: the banner again.
+    if (script.tap) await page.click('#naytto');
+    else await page.keyboard.press('y');
     await settle(page);
     const again = await page.evaluate(readScreen);
     faults.push(...differences(`${script.name}, then a new run`, again, model({ unlock: null })));
