@@ -185,6 +185,13 @@ async function run(browser, base, script) {
     faults.push(...differences(`${script.name}, then a new run`, again, model({ unlock: null })));
     const runs = await page.evaluate(() => document.documentElement.dataset.ajo);
     if (runs !== '2') faults.push(`${script.name}: run ${runs} after the new run, not 2`);
+    // The new run starts locked, whatever the last one opened: without a word, Q is refused.
+    await page.keyboard.press('Enter');
+    await settle(page);
+    await type(page, 'Q\r');
+    await settle(page);
+    const refused = await page.evaluate(readScreen);
+    faults.push(...differences(`${script.name}, Q in the new run`, refused, model({ unlock: '', typed: ['Q\r'] })));
   }
   if (script.shot) await page.screenshot({ path: path.join(out, script.shot) });
   await page.close();
