@@ -5,8 +5,8 @@
 //   node web_test.mjs NODE_MODULES SITE SCREEN_DUMP OUT WORD
 //
 // NODE_MODULES holds playwright-core, SITE is the built site, OUT a folder for the screenshots,
-// WORD the build's unlock word (without it, the runs that need it are left out). The browser is $CHROMIUM, or chromium on PATH; without one the
-// test is skipped (exit 77).
+// WORD the build's unlock word (without it, the runs that need it are left out). The browser is
+// $CHROMIUM, or chromium on PATH; without one the test is skipped (exit 77).
 
 import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
@@ -104,9 +104,12 @@ function readScreen() {
     }
     colours.push(line);
   }
-  const cursor = document.getElementById('kursori');
-  const row = Number(/calc\((\d+) \*/.exec(cursor.style.top)?.[1] ?? 0);
-  return { text, colours, cursor: { row, col: parseInt(cursor.style.left, 10) } };
+  // The cell the cursor is drawn in, found by where it stands on the page.
+  const grid = document.getElementById('naytto').getBoundingClientRect();
+  const rowHeight = document.querySelector('#naytto .r').getBoundingClientRect().height;
+  const cursor = document.getElementById('kursori').getBoundingClientRect();
+  return { text, colours, cursor: { row: Math.floor((cursor.top - grid.top) / rowHeight),
+                                    col: Math.round((cursor.left - grid.left) / (grid.width / 80)) } };
 }
 
 function differences(name, shown, expected, withCursor = true) {
