@@ -6,6 +6,7 @@ Module.hilperikkola = (() => {
   const root = document.documentElement;
   const screen = document.getElementById('naytto');
   const rows = screen.querySelectorAll('.r');
+  const place = document.getElementById('kohta');  // the cursor's cell
   const cursor = document.getElementById('kursori');
   const input = document.getElementById('syote');
   const status = document.getElementById('tila');
@@ -113,7 +114,7 @@ Module.hilperikkola = (() => {
     wakeAudio();
     const selection = window.getSelection();
     if (selection && !selection.isCollapsed) return;
-    input.focus({ preventScroll: true });
+    input.focus();
     if (startNewRun) key('');
   });
 
@@ -133,8 +134,8 @@ Module.hilperikkola = (() => {
       if (status.textContent === 'Ladataan…') status.textContent = '';
     },
     cursor(row, col, colour, cleared, bellCount) {
-      cursor.style.left = col + 'ch';
-      cursor.style.top = 'calc(' + row + ' * var(--rivi))';
+      place.style.left = col + 'ch';
+      place.style.top = 'calc(' + row + ' * var(--rivi))';
       cursor.className = 'f' + colour;
       if (cleared) announcer.textContent = screen.innerText.trimEnd();
       if (bellCount > 0) bell();
