@@ -220,6 +220,23 @@ async function head(browser, base) {
   return { name: 'head', faults };
 }
 
+// When the program cannot start, the page says so instead of showing a black screen.
+async function broken(browser, base) {
+  const page = await browser.newPage();
+  await page.route('**/hilperikkola.wasm', (route) => route.fulfill({ status: 404 }));
+  page.on('pageerror', () => {});
+  await page.goto(base);
+  const faults = [];
+  try {
+    await page.waitForFunction(() => document.getElementById('tila').textContent.startsWith('Ohjelma pysähtyi'),
+                               null, { timeout: 10000 });
+  } catch {
+    faults.push(`without its .wasm the page says "${await page.textContent('#tila')}"`);
+  }
+  await page.close();
+  return { name: 'without the .wasm', faults };
+}
+
 // The grid fills the window the narrower way round, keeps its 80 x 25 shape, and stays readable
 // on a phone held sideways.
 async function layout(browser, base) {
@@ -266,7 +283,8 @@ const server = await serve(site);
 let results = [];
 try {
   results = await Promise.all([...scripts.map((s) => run(browser, server.url, s)),
-                               layout(browser, server.url), head(browser, server.url)]);
+                               layout(browser, server.url), head(browser, server.url),
+                               broken(browser, server.url)]);
 } finally {
   await browser.close();
   await server.close();
