@@ -43,7 +43,7 @@ Module.hilperikkola = (() => {
     }
   }
 
-  // Whole keys, as many as fit.
+  // Whole keys, as many as fit. What is handed over is overwritten here: it may be the unlock word.
   function take(size) {
     let length = 0, count = 0;
     while (count < queue.length && length + queue[count].length <= size) length += queue[count++].length;
@@ -52,6 +52,7 @@ Module.hilperikkola = (() => {
     for (const key of queue.splice(0, count)) {
       bytes.set(key, at);
       at += key.length;
+      key.fill(0);
     }
     return bytes;
   }
@@ -128,7 +129,10 @@ Module.hilperikkola = (() => {
       waiting(true);
       return new Promise((resolve) => { wakeReader = () => resolve(take(size)); });
     },
-    discard() { queue.length = 0; },
+    discard() {
+      for (const key of queue) key.fill(0);
+      queue.length = 0;
+    },
     row(index, html) {
       rows[index].innerHTML = html;
       if (status.textContent === 'Ladataan…') status.textContent = '';
