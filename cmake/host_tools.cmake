@@ -1,6 +1,6 @@
 # In a cross build the tools that run at build time (the page generator, the site generator) and
-# the tests' screen_dump and salasana_tests are built for the build machine: the same sources configured once more
-# with its own compiler, in host/ under the build folder.
+# the tests' screen_dump and salasana_tests are built for the build machine: the same sources
+# configured once more with its own compiler, in host/ under the build folder.
 include(ExternalProject)
 
 set(HOST_BINARY_DIR ${PROJECT_BINARY_DIR}/host)

@@ -5,8 +5,8 @@
 //   node web_test.mjs NODE_MODULES SITE SCREEN_DUMP OUT WORD
 //
 // NODE_MODULES holds playwright-core, SITE is the built site, OUT a folder for the screenshots,
-// WORD the build's unlock word (without it, the runs that need it are left out). The browser is $CHROMIUM, or chromium on PATH; without one the
-// test is skipped (exit 77).
+// WORD the build's unlock word (without it, the runs that need it are left out). The browser is
+// $CHROMIUM, or chromium on PATH; without one the test is skipped (exit 77).
 
 import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
@@ -47,6 +47,7 @@ const allScripts = [
   { name: 'farewell, locked', unlock: '', typed: ['*\r'] },
   { name: 'farewell, unlocked', unlock: word, typed: ['g\r', '*\r'] },
   { name: 'the last screen stays after the final key', unlock: '', typed: ['*\r'], after: 1 },
+  { name: 'a tap starts a new run', unlock: word, typed: ['*\r'], after: 1, tap: true },
 ];
 const scripts = allScripts.filter((s) => word || s.unlock === null || s.unlock === '');
 
@@ -103,9 +104,12 @@ function readScreen() {
     }
     colours.push(line);
   }
-  const cursor = document.getElementById('kursori');
-  const row = Number(/calc\((\d+) \*/.exec(cursor.style.top)?.[1] ?? 0);
-  return { text, colours, cursor: { row, col: parseInt(cursor.style.left, 10) } };
+  // The cell the cursor is drawn in, found by where it stands on the page.
+  const grid = document.getElementById('naytto').getBoundingClientRect();
+  const rowHeight = document.querySelector('#naytto .r').getBoundingClientRect().height;
+  const cursor = document.getElementById('kursori').getBoundingClientRect();
+  return { text, colours, cursor: { row: Math.floor((cursor.top - grid.top) / rowHeight),
+                                    col: Math.round((cursor.left - grid.left) / (grid.width / 80)) } };
 }
 
 function differences(name, shown, expected, withCursor = true) {
@@ -176,13 +180,21 @@ async function run(browser, base, script) {
     if (bells !== script.bells) faults.push(`${script.name}: ${bells} bells, not ${script.bells}`);
   }
   if (script.after) {
-    // A key now starts a new run: the banner again.
-    await page.keyboard.press('y');
+    // A key or a tap now starts a new run: the banner again.
+    if (script.tap) await page.click('#naytto');
+    else await page.keyboard.press('y');
     await settle(page);
     const again = await page.evaluate(readScreen);
     faults.push(...differences(`${script.name}, then a new run`, again, model({ unlock: null })));
     const runs = await page.evaluate(() => document.documentElement.dataset.ajo);
     if (runs !== '2') faults.push(`${script.name}: run ${runs} after the new run, not 2`);
+    // The new run starts locked, whatever the last one opened: without a word, Q is refused.
+    await page.keyboard.press('Enter');
+    await settle(page);
+    await type(page, 'Q\r');
+    await settle(page);
+    const refused = await page.evaluate(readScreen);
+    faults.push(...differences(`${script.name}, Q in the new run`, refused, model({ unlock: '', typed: ['Q\r'] })));
   }
   if (script.shot) await page.screenshot({ path: path.join(out, script.shot) });
   await page.close();
@@ -206,6 +218,23 @@ async function head(browser, base) {
   if (found.description.length < 50) faults.push(`head: the description is "${found.description}"`);
   if (!found.icon.startsWith(base)) faults.push(`head: the icon is "${found.icon}"`);
   return { name: 'head', faults };
+}
+
+// When the program cannot start, the page says so instead of showing a black screen.
+async function broken(browser, base) {
+  const page = await browser.newPage();
+  await page.route('**/hilperikkola.wasm', (route) => route.fulfill({ status: 404 }));
+  page.on('pageerror', () => {});
+  await page.goto(base);
+  const faults = [];
+  try {
+    await page.waitForFunction(() => document.getElementById('tila').textContent.startsWith('Ohjelma pysähtyi'),
+                               null, { timeout: 10000 });
+  } catch {
+    faults.push(`without its .wasm the page says "${await page.textContent('#tila')}"`);
+  }
+  await page.close();
+  return { name: 'without the .wasm', faults };
 }
 
 // The grid fills the window the narrower way round, keeps its 80 x 25 shape, and stays readable
@@ -254,7 +283,8 @@ const server = await serve(site);
 let results = [];
 try {
   results = await Promise.all([...scripts.map((s) => run(browser, server.url, s)),
-                               layout(browser, server.url), head(browser, server.url)]);
+                               layout(browser, server.url), head(browser, server.url),
+                               broken(browser, server.url)]);
 } finally {
   await browser.close();
   await server.close();

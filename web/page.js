@@ -6,6 +6,7 @@ Module.hilperikkola = (() => {
   const root = document.documentElement;
   const screen = document.getElementById('naytto');
   const rows = screen.querySelectorAll('.r');
+  const place = document.getElementById('kohta');  // the cursor's cell
   const cursor = document.getElementById('kursori');
   const input = document.getElementById('syote');
   const status = document.getElementById('tila');
@@ -42,7 +43,7 @@ Module.hilperikkola = (() => {
     }
   }
 
-  // Whole keys, as many as fit.
+  // Whole keys, as many as fit. What is handed over is overwritten here: it may be the unlock word.
   function take(size) {
     let length = 0, count = 0;
     while (count < queue.length && length + queue[count].length <= size) length += queue[count++].length;
@@ -51,6 +52,7 @@ Module.hilperikkola = (() => {
     for (const key of queue.splice(0, count)) {
       bytes.set(key, at);
       at += key.length;
+      key.fill(0);
     }
     return bytes;
   }
@@ -113,7 +115,7 @@ Module.hilperikkola = (() => {
     wakeAudio();
     const selection = window.getSelection();
     if (selection && !selection.isCollapsed) return;
-    input.focus({ preventScroll: true });
+    input.focus();
     if (startNewRun) key('');
   });
 
@@ -127,14 +129,17 @@ Module.hilperikkola = (() => {
       waiting(true);
       return new Promise((resolve) => { wakeReader = () => resolve(take(size)); });
     },
-    discard() { queue.length = 0; },
+    discard() {
+      for (const key of queue) key.fill(0);
+      queue.length = 0;
+    },
     row(index, html) {
       rows[index].innerHTML = html;
       if (status.textContent === 'Ladataan…') status.textContent = '';
     },
     cursor(row, col, colour, cleared, bellCount) {
-      cursor.style.left = col + 'ch';
-      cursor.style.top = 'calc(' + row + ' * var(--rivi))';
+      place.style.left = col + 'ch';
+      place.style.top = 'calc(' + row + ' * var(--rivi))';
       cursor.className = 'f' + colour;
       if (cleared) announcer.textContent = screen.innerText.trimEnd();
       if (bellCount > 0) bell();

@@ -10,6 +10,7 @@
 EM_ASYNC_JS(int, page_read, (char* buffer, int size), {
     const bytes = await Module.hilperikkola.read(size);
     HEAPU8.set(bytes, buffer);
+    bytes.fill(0);
     return bytes.length;
 });
 
