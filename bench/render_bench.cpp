@@ -5,8 +5,9 @@
 //
 // A page view is what a typed letter does: the screen cleared, the page, the green re-prompt.
 // Each view is drawn over another page that the terminal already shows. After the timings, a
-// table on standard error holds each view's bytes against its budget of 1.10 x text + 64.
+// table on standard error holds each view's bytes against the renderer's byte budget.
 
+#include "avaus.hpp"
 #include "console.hpp"
 #include "cp437.hpp"
 #include "hilperikkola.hpp"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr std::string_view page_keys = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr char banner = '\0';  // stands for the first screen in place of a page's key
 
 // The UTF-8 size of code page 437 text, control bytes counted as themselves.
@@ -54,10 +54,6 @@ std::size_t text_size(char key) {
     return utf8_size(*sivut(key)) + 2 + utf8_size(tekstit::kehote) +
            utf8_size(tekstit::kehote_lopetus);
 }
-
-// The most bytes a view may take: 1.10 x its text + 64.
-double budget(std::size_t text) { return 1.10 * static_cast<double>(text) + 64; }
-bool within_budget(std::size_t bytes, std::size_t text) { return bytes * 100 <= text * 110 + 6400; }
 
 // The page after `key` in a-z, A-Z, round to a again: what each view is drawn over.
 char partner(char key) {
@@ -136,12 +132,12 @@ void print_sizes() {
         const std::size_t bytes = viewer.view(key).size();
         const std::size_t text = text_size(key);
         const std::string name = key == banner ? "banner" : std::string("page ") + key;
-        const double share = static_cast<double>(bytes) / budget(text);
+        const double share = static_cast<double>(bytes) / ByteBudget::limit(text);
         if (share > worst) worst = share, worst_name = name;
-        const bool fits = within_budget(bytes, text);
+        const bool fits = ByteBudget::fits(bytes, text);
         over += !fits;
         std::fprintf(stderr, "%-7s %6zu %6zu %6.0f %6.3f  %s\n", name.c_str(), bytes, text,
-                     budget(text), static_cast<double>(bytes) / static_cast<double>(text),
+                     ByteBudget::limit(text), static_cast<double>(bytes) / static_cast<double>(text),
                      fits ? "ok" : "OVER");
     }
     std::fprintf(stderr, "%d of %zu views over budget; the most of it: %s at %.1f%%\n", over,
@@ -151,6 +147,10 @@ void print_sizes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!avaa_testisanalla()) {
+        std::fprintf(stderr, "render_bench: pages A-Z need the build's HILPERIKKOLA_TEST_WORD\n");
+        return 1;
+    }
     for (const char key : page_keys)
         benchmark::RegisterBenchmark((std::string("page_view/") + key).c_str(), view_bench, key)
             ->UseManualTime();

@@ -20,9 +20,9 @@ std::string dump_colours(const Screen& screen) {
     for (int row = 0; row < Screen::height; ++row) {
         for (int col = 0; col < Screen::width; ++col) {
             const Cell cell = screen.at(row, col);
-            const bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 0xFF;
-            out += blank ? '.' : hex[cell.attr & 0x0F];
-            if (cell.attr & 0x70) out += std::string("/") + hex[(cell.attr >> 4) & 7];
+            out += cell.blank() ? '.' : hex[number(cell.foreground())];
+            if (cell.background() != Colour::black)
+                out += std::string("/") + hex[number(cell.background())];
         }
         out += '\n';
     }

@@ -3,23 +3,17 @@
 #include "cp437.hpp"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
-// DOS orders its colours blue, green, cyan, red...; ANSI orders them red, green, yellow, blue...
-constexpr std::array<int, 8> ansi{0, 4, 2, 6, 1, 5, 3, 7};
-
-bool is_blank(unsigned char ch) { return ch == ' ' || ch == 0x00 || ch == 0xFF; }
-int foreground(unsigned char attr) { return attr & 0x0F; }
-int background(unsigned char attr) { return (attr >> 4) & 0x07; }
-bool blinks(unsigned char attr) { return (attr & 0x80) != 0; }
-
 int fg_code(unsigned char attr) {
-    const int fg = foreground(attr);
-    return (fg >= 8 ? 90 : 30) + ansi[fg & 7];
+    const int ansi = ansi_number(foreground(attr));
+    return (ansi >= 8 ? 90 - 8 : 30) + ansi;
 }
-int bg_code(unsigned char attr) { return 40 + ansi[background(attr)]; }
+int bg_code(unsigned char attr) { return 40 + ansi_number(background(attr)); }
+
+// The colours of a cleared terminal: its black, with the foreground left as it is.
+unsigned char on_black(unsigned char attr) { return attribute_of(foreground(attr)); }
 
 void append_number(std::string& out, int n) { out += std::to_string(n); }
 
@@ -31,31 +25,28 @@ void Renderer::resize(int columns, int rows) {
     valid_ = false;
 }
 
-int Renderer::view_rows() const { return std::min(rows_, Screen::height); }
-int Renderer::view_columns() const { return std::min(columns_, Screen::width); }
-
 // Two cells look alike on the terminal: blanks of one background match whatever their foreground.
 bool Renderer::same(const Shown& shown, Cell cell) const {
     if (!shown.known) return false;
     const Cell a = shown.cell;
-    if (is_blank(a.ch) && is_blank(cell.ch))
-        return !colour_ || background(a.attr) == background(cell.attr);
+    if (a.blank() && cell.blank()) return !colour_ || a.background() == cell.background();
     return a.ch == cell.ch && (!colour_ || a.attr == cell.attr);
 }
 
 std::string Renderer::frame(const Screen& screen) {
     out_.clear();
-    const int rows = view_rows();
-    const int cols = view_columns();
-    const int top = std::clamp(screen.row() - rows + 1, 0, Screen::height - rows);
+    const Viewport view = screen.viewport(columns_, rows_);
+    const int rows = view.rows;
+    const int cols = view.columns;
+    const int top = view.top;
 
     const auto scrolled = screen.scrolls() - scrolls_;
-    if (!valid_ || top != top_ || screen.clears() != clears_ ||
-        scrolled >= static_cast<std::uint64_t>(rows))
+    const bool moved = !valid_ || view.top != view_.top;
+    view_ = view;
+    if (moved || screen.clears() != clears_ || scrolled >= static_cast<std::uint64_t>(rows))
         repaint_base();
     else if (scrolled > 0)
         scroll_up(static_cast<int>(scrolled));
-    top_ = top;
     out_.append(std::min<std::uint64_t>(screen.bells() - bells_, 8), '\a');
     clears_ = screen.clears();
     scrolls_ = screen.scrolls();
@@ -69,15 +60,14 @@ std::string Renderer::frame(const Screen& screen) {
             draw(row, col, cell);
         }
     }
-    move(screen.row() - top, std::min(screen.col(), cols - 1), screen);
+    move(view.cursor_row, view.cursor_col, screen);
     return out_;
 }
 
 // Clears the whole terminal to black and starts from a blank screen.
 void Renderer::repaint_base() {
     if (colour_) {
-        set_colour(attr_ ? static_cast<unsigned char>(foreground(*attr_)) : Screen::startup_attribute,
-                   true);
+        set_colour(attr_ ? on_black(*attr_) : Screen::startup_attribute, true);
     } else if (!attr_) {
         out_ += "\x1b[0m";
         attr_ = Screen::startup_attribute;
@@ -86,15 +76,15 @@ void Renderer::repaint_base() {
     cursor_row_ = cursor_col_ = 0;
     cursor_known_ = true;
     pending_wrap_ = false;
-    shown_.assign(view_rows() * view_columns(), Shown{Cell{' ', Screen::startup_attribute}, true});
+    shown_.assign(view_.rows * view_.columns, Shown{Cell{' ', Screen::startup_attribute}, true});
     valid_ = true;
 }
 
 // Scrolls the terminal's copy of the screen up, as the model did, instead of redrawing it.
 void Renderer::scroll_up(int rows) {
-    const int view = view_rows();
-    const int cols = view_columns();
-    if (colour_ && attr_) set_colour(static_cast<unsigned char>(foreground(*attr_)), true);
+    const int view = view_.rows;
+    const int cols = view_.columns;
+    if (colour_ && attr_) set_colour(on_black(*attr_), true);
     if (rows_ > view) {  // only our rows may move: limit the scroll to them
         out_ += "\x1b[1;";
         append_number(out_, view);
@@ -131,12 +121,12 @@ void Renderer::move(int row, int col, const Screen& screen) {
         // Forward on the same row: redraw a short gap that already shows right, or skip it.
         bool redraw = col - cursor_col_ <= 3;
         for (int c = cursor_col_; redraw && c < col; ++c) {
-            const Cell gap = screen.at(top_ + row, c);
+            const Cell gap = screen.at(view_.top + row, c);
             redraw = !colour_ || gap.attr == attr_ ||
-                     (is_blank(gap.ch) && attr_ && background(gap.attr) == background(*attr_));
+                     (gap.blank() && attr_ && gap.background() == background(*attr_));
         }
         if (redraw) {
-            for (int c = cursor_col_; c < col; ++c) out_ += cp437::utf8(screen.at(top_ + row, c).ch);
+            for (int c = cursor_col_; c < col; ++c) out_ += cp437::utf8(screen.at(view_.top + row, c).ch);
         } else {
             out_ += "\x1b[";
             append_number(out_, col - cursor_col_);
@@ -178,9 +168,9 @@ void Renderer::set_colour(unsigned char attr, bool blank) {
 }
 
 void Renderer::draw(int row, int col, Cell cell) {
-    set_colour(cell.attr, is_blank(cell.ch));
+    set_colour(cell.attr, cell.blank());
     out_ += cp437::utf8(cell.ch);
-    shown_[row * view_columns() + col] = Shown{cell, true};
+    shown_[row * view_.columns + col] = Shown{cell, true};
     cursor_col_ = col + 1;
     pending_wrap_ = cursor_col_ >= columns_;
     if (pending_wrap_) cursor_col_ = columns_ - 1;

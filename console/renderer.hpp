@@ -2,10 +2,28 @@
 
 #include "screen.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct RendererOptions {
+    bool colour = true;  // false: characters only, in the terminal's own colours
+};
+
+// What a frame may cost on the wire: at most 1.10 times the UTF-8 size of the text it shows,
+// plus 64 bytes for clearing, colours and cursor moves.
+struct ByteBudget {
+    static constexpr std::size_t percent = 110;
+    static constexpr std::size_t extra = 64;
+    static constexpr double limit(std::size_t text) {
+        return static_cast<double>(text * percent) / 100 + extra;
+    }
+    static constexpr bool fits(std::size_t bytes, std::size_t text) {
+        return bytes * 100 <= text * percent + extra * 100;
+    }
+};
 
 // Turns the screen model into the bytes that make an ANSI terminal show it: each frame sends only
 // the cells that changed since the last one, colours only when they change, and cursor moves only
@@ -13,9 +31,9 @@
 // terminal's delayed one.
 class Renderer {
 public:
-    explicit Renderer(bool colour = true) : colour_(colour) {}
+    explicit Renderer(RendererOptions options = {}) : colour_(options.colour) {}
 
-    // The terminal's size. A screen larger than the terminal shows the rows around the cursor.
+    // The terminal's size; the screen's viewport on it decides what shows.
     void resize(int columns, int rows);
     // Forgets what the terminal shows and its colours, so that the next frame paints everything.
     void invalidate() {
@@ -33,8 +51,6 @@ private:
         bool known = false;
     };
 
-    int view_rows() const;
-    int view_columns() const;
     bool same(const Shown& shown, Cell cell) const;
     void repaint_base();
     void scroll_up(int rows);
@@ -47,7 +63,7 @@ private:
     int rows_ = Screen::height;
 
     bool valid_ = false;
-    int top_ = 0;  // the screen row shown on the terminal's first row
+    Viewport view_{};  // of the last frame
     std::vector<Shown> shown_;
     std::uint64_t clears_ = 0, scrolls_ = 0, bells_ = 0;
 

@@ -1,5 +1,7 @@
 #include "screen.hpp"
 
+#include <algorithm>
+
 Screen::Screen() { cells_.fill(Cell{' ', attribute_}); }
 
 void Screen::clrscr() {
@@ -8,8 +10,18 @@ void Screen::clrscr() {
     ++clears_;
 }
 
-void Screen::textcolor(int colour) {
-    attribute_ = static_cast<unsigned char>((attribute_ & 0x70) | (colour & 0x8F));
+void Screen::textcolor(Colour colour, bool blink) {
+    attribute_ = attribute_of(colour, ::background(attribute_), blink);
+}
+
+Viewport Screen::viewport(int columns, int rows) const {
+    Viewport v;
+    v.rows = std::clamp(rows, 1, height);
+    v.columns = std::clamp(columns, 1, width);
+    v.top = std::clamp(row_ - v.rows + 1, 0, height - v.rows);
+    v.cursor_row = row_ - v.top;
+    v.cursor_col = std::min(col_, v.columns - 1);
+    return v;
 }
 
 void Screen::put_direct(unsigned char byte) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "colour.hpp"
+
 #include <array>
 #include <cstdint>
 
@@ -7,15 +9,32 @@
 // the current attribute, with the two ways of writing that the console offers.
 struct Cell {
     unsigned char ch = ' ';
-    unsigned char attr = 0x07;  // bits 0-3 foreground, 4-6 background, 7 blink
+    unsigned char attr = attribute_of(Colour::light_grey);
+
+    Colour foreground() const { return ::foreground(attr); }
+    Colour background() const { return ::background(attr); }
+    bool blinks() const { return ::blinks(attr); }
+    // Shows nothing but its background: a space, or a byte the text screen draws as one.
+    bool blank() const { return ch == ' ' || ch == 0x00 || ch == 0xFF; }
+
     friend bool operator==(Cell, Cell) = default;
+};
+
+// The part of the screen that a display of a given size shows, and where the cursor is on it:
+// on fewer rows, the rows around the cursor; on fewer columns, the left ones; on a larger
+// display, the whole screen at the top left with the rest blank.
+struct Viewport {
+    int top;      // the screen row on the display's first row
+    int rows;     // rows and columns of the screen shown
+    int columns;
+    int cursor_row, cursor_col;  // on the display
 };
 
 class Screen {
 public:
     static constexpr int width = 80;
     static constexpr int height = 25;
-    static constexpr unsigned char startup_attribute = 0x07;  // light grey on black
+    static constexpr unsigned char startup_attribute = attribute_of(Colour::light_grey);
 
     Screen();
 
@@ -23,9 +42,11 @@ public:
     int row() const { return row_; }  // 0-based
     int col() const { return col_; }
     unsigned char attribute() const { return attribute_; }
+    Viewport viewport(int columns, int rows) const;
 
     void clrscr();
-    void textcolor(int colour);
+    // The foreground and blink of the current attribute; the background stays.
+    void textcolor(Colour colour, bool blink = false);
     // Console-direct write: the glyph takes the current attribute; a line feed goes straight down.
     void put_direct(unsigned char byte);
     // Standard-stream write: the glyph keeps its cell's attribute; a line feed starts a new line.

@@ -54,7 +54,7 @@ std::string quoted(const std::string& bytes) {
 }
 
 struct Run {
-    explicit Run(bool colour) : renderer(colour), colour(colour) {
+    explicit Run(bool colour) : renderer({.colour = colour}), colour(colour) {
         log.push_back(colour ? "(colour)" : "(no colour)");
     }
 
@@ -84,7 +84,7 @@ struct Run {
             break;
         case 1: {
             const unsigned char colour = in.byte();
-            screen.textcolor(colour);
+            screen.textcolor(static_cast<Colour>(colour & 0x0F), blinks(colour));
             log.push_back("textcolor " + hex(colour));
             break;
         }

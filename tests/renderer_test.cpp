@@ -36,33 +36,38 @@ TEST(Renderer, SendsColoursOnlyWhenTheyChange) {
     Screen s;
     Renderer r;
     r.frame(s);
-    s.textcolor(2);
+    s.textcolor(Colour::green);
     direct(s, "ab");
-    s.textcolor(2);
+    s.textcolor(Colour::green);
     direct(s, "c");
-    s.textcolor(7);
+    s.textcolor(Colour::light_grey);
     direct(s, "d");
     EXPECT_EQ(r.frame(s), "\x1b[32mabc\x1b[37md");
 }
 
 TEST(Renderer, MapsDosColoursToAnsi) {
     struct Case {
-        int colour;
+        Colour colour;
+        bool blink;
         std::string_view sgr;
     };
+    using enum Colour;
     // Light grey, 37, is where every frame starts.
     const Case cases[] = {
-        {0, "30"}, {1, "34"}, {2, "32"}, {3, "36"}, {4, "31"}, {5, "35"}, {6, "33"},
-        {8, "90"}, {9, "94"}, {10, "92"}, {11, "96"}, {12, "91"}, {13, "95"}, {14, "93"}, {15, "97"},
-        {0x84, "31;5"},
+        {black, false, "30"}, {blue, false, "34"}, {green, false, "32"}, {cyan, false, "36"},
+        {red, false, "31"}, {magenta, false, "35"}, {brown, false, "33"},
+        {dark_grey, false, "90"}, {light_blue, false, "94"}, {light_green, false, "92"},
+        {light_cyan, false, "96"}, {light_red, false, "91"}, {light_magenta, false, "95"},
+        {yellow, false, "93"}, {white, false, "97"},
+        {red, true, "31;5"},
     };
     for (const Case& c : cases) {
         Screen s;
         Renderer r;
         r.frame(s);
-        s.textcolor(c.colour);
+        s.textcolor(c.colour, c.blink);
         direct(s, "x");
-        EXPECT_EQ(r.frame(s), "\x1b[" + std::string(c.sgr) + "mx") << c.colour;
+        EXPECT_EQ(r.frame(s), "\x1b[" + std::string(c.sgr) + "mx") << number(c.colour);
     }
 }
 
@@ -124,7 +129,7 @@ TEST(Renderer, ClearedScreenStartsOver) {
 // After a stop the terminal's colours were reset behind our back: a repaint sets them again.
 TEST(Renderer, RepaintAfterInvalidateSendsTheColoursAgain) {
     Screen s;
-    s.textcolor(2);
+    s.textcolor(Colour::green);
     direct(s, "vihre\x84");
     Renderer r;
     r.frame(s);
@@ -158,9 +163,9 @@ TEST(Renderer, NarrowTerminalClipsTheRows) {
 
 TEST(Renderer, WithoutColourSendsNoColourCodes) {
     Screen s;
-    s.textcolor(4);
+    s.textcolor(Colour::red);
     direct(s, "punainen");
-    Renderer r(false);
+    Renderer r({.colour = false});
     EXPECT_EQ(r.frame(s), "\x1b[0m\x1b[H\x1b[2Jpunainen");
 }
 

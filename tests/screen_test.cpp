@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string_view>
 
 namespace {
@@ -61,14 +62,14 @@ TEST(Screen, ScrollsPastTheLastRowWithTheNewRowInTheCurrentAttribute) {
         stream(s, "rivi " + std::to_string(row + 1));
         if (row + 1 < Screen::height) stream(s, "\n");
     }
-    s.textcolor(4);
+    s.textcolor(Colour::red);
     direct(s, "\n");  // at the bottom: the screen moves up one row
     EXPECT_EQ(s.scrolls(), 1u);
     EXPECT_EQ(row_text(s, 0), "rivi 2");
     EXPECT_EQ(row_text(s, 23), "rivi 25");
     EXPECT_EQ(row_text(s, 24), "");
-    EXPECT_EQ(s.at(24, 79).attr, 0x04);
-    EXPECT_EQ(s.at(23, 0).attr, 0x07);
+    EXPECT_EQ(s.at(24, 79).attr, attribute_of(Colour::red));
+    EXPECT_EQ(s.at(23, 0).attr, attribute_of(Colour::light_grey));
     EXPECT_EQ(s.row(), 24);
 }
 
@@ -97,21 +98,47 @@ TEST(Screen, ControlCodes) {
 
 TEST(Screen, DirectWritesTakeTheColourStreamWritesKeepTheCells) {
     Screen s;
-    s.textcolor(2);
+    s.textcolor(Colour::green);
     s.clrscr();  // cells green
-    s.textcolor(4);
+    s.textcolor(Colour::red);
     direct(s, "r");
     stream(s, "g");
-    EXPECT_EQ(s.at(0, 0).attr, 0x04);
-    EXPECT_EQ(s.at(0, 1).attr, 0x02);
+    EXPECT_EQ(s.at(0, 0).foreground(), Colour::red);
+    EXPECT_EQ(s.at(0, 1).foreground(), Colour::green);
 }
 
 TEST(Screen, TextcolorSetsTheForegroundAndBlink) {
     Screen s;
-    s.textcolor(0x8E);
+    s.textcolor(Colour::yellow, true);
     EXPECT_EQ(s.attribute(), 0x8E);
-    s.textcolor(3);
+    s.textcolor(Colour::cyan);
     EXPECT_EQ(s.attribute(), 0x03);
+}
+
+// What a display of another size shows: the rows around the cursor when it is short, the left
+// columns when it is narrow, and the cursor kept on it.
+TEST(Screen, ViewportOnDisplaysOfOtherSizes) {
+    struct Case {
+        int cursor_row, cursor_col, columns, rows;
+        Viewport want;
+    };
+    const Case cases[] = {
+        {3, 10, 80, 25, {0, 25, 80, 3, 10}},
+        {3, 10, 120, 40, {0, 25, 80, 3, 10}},    // larger: the whole screen at the top left
+        {24, 0, 80, 24, {1, 24, 80, 23, 0}},     // a row short, cursor on the last row
+        {10, 0, 80, 24, {0, 24, 80, 10, 0}},     // a row short, cursor higher up
+        {12, 70, 40, 5, {8, 5, 40, 4, 39}},      // narrow: the cursor in the last column shown
+        {0, 0, 0, -3, {0, 1, 1, 0, 0}},          // nothing left of the display: one cell
+    };
+    for (const Case& c : cases) {
+        Screen s;
+        s.move_to(c.cursor_row, c.cursor_col);
+        const Viewport v = s.viewport(c.columns, c.rows);
+        const auto fields = [](const Viewport& x) {
+            return std::array{x.top, x.rows, x.columns, x.cursor_row, x.cursor_col};
+        };
+        EXPECT_EQ(fields(v), fields(c.want)) << c.columns << "x" << c.rows;
+    }
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 
 #include <vterm.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,47 +38,37 @@ public:
     // when the terminal shows the model. The terminal shows the model rows around the cursor, as
     // many as fit, and the rest of it is blank on black. Without colour only characters count.
     std::string mismatch(const Screen& model, bool colour) const {
-        const int view_rows = std::min(rows_, Screen::height);
-        const int view_cols = std::min(cols_, Screen::width);
-        const int top = std::clamp(model.row() - view_rows + 1, 0, Screen::height - view_rows);
+        const Viewport view = model.viewport(cols_, rows_);
 
         for (int row = 0; row < rows_; ++row) {
             for (int col = 0; col < cols_; ++col) {
-                const bool in_view = row < view_rows && col < view_cols;
-                const Cell want = in_view ? model.at(top + row, col) : Cell{' ', 0x07};
+                const bool in_view = row < view.rows && col < view.columns;
+                const Cell want = in_view ? model.at(view.top + row, col) : Cell{};
                 const VTermScreenCell got = cell(row, col);
-                const bool blank = is_blank(want.ch);
+                const bool blank = want.blank();
                 const bool chars_ok = blank ? shows_blank(got) : shows(got, cp437::unicode[want.ch]);
-                const bool fg_ok = !colour || blank || fg_index(got.fg) == ansi_fg(want.attr);
-                const bool bg_ok = !colour || bg_index(got.bg) == ansi_bg(want.attr);
-                const bool blink_ok = !colour || blank || got.attrs.blink == ((want.attr & 0x80) != 0);
+                const bool fg_ok = !colour || blank || fg_index(got.fg) == ansi_number(want.foreground());
+                const bool bg_ok = !colour || bg_index(got.bg) == ansi_number(want.background());
+                const bool blink_ok = !colour || blank || got.attrs.blink == want.blinks();
                 if (chars_ok && fg_ok && bg_ok && blink_ok) continue;
                 std::string where = "terminal row " + std::to_string(row) + " col " + std::to_string(col);
-                where += in_view ? " (model row " + std::to_string(top + row) + ")" : " (outside the view)";
+                where += in_view ? " (model row " + std::to_string(view.top + row) + ")" : " (outside the view)";
                 return where + ": expected " + describe(want, colour) + ", got " + describe(got, colour);
             }
         }
 
         VTermPos cursor;
         vterm_state_get_cursorpos(vterm_obtain_state(vt_), &cursor);
-        const int want_row = model.row() - top;
-        const int want_col = std::min(model.col(), view_cols - 1);
-        if (cursor.row != want_row || cursor.col != want_col)
-            return "cursor: expected terminal row " + std::to_string(want_row) + " col " +
-                   std::to_string(want_col) + ", got row " + std::to_string(cursor.row) + " col " +
+        if (cursor.row != view.cursor_row || cursor.col != view.cursor_col)
+            return "cursor: expected terminal row " + std::to_string(view.cursor_row) + " col " +
+                   std::to_string(view.cursor_col) + ", got row " + std::to_string(cursor.row) + " col " +
                    std::to_string(cursor.col);
         return {};
     }
 
 private:
-    // DOS orders its colours blue, green, cyan, red...; ANSI orders them red, green, yellow, blue...
-    static constexpr std::array<int, 8> ansi{0, 4, 2, 6, 1, 5, 3, 7};
     static constexpr int default_colour = -1;
     static constexpr int rgb_colour = -2;
-
-    static bool is_blank(unsigned char ch) { return ch == ' ' || ch == 0x00 || ch == 0xFF; }
-    static int ansi_fg(unsigned char attr) { return ansi[attr & 7] + ((attr & 8) ? 8 : 0); }
-    static int ansi_bg(unsigned char attr) { return ansi[(attr >> 4) & 7]; }
 
     static int index(const VTermColor& c) {
         if (!VTERM_COLOR_IS_INDEXED(&c)) return rgb_colour;
@@ -115,17 +103,20 @@ private:
         static constexpr char digits[] = "0123456789abcdef";
         out += digits[want.ch >> 4];
         out += digits[want.ch & 0xF];
-        out += is_blank(want.ch) ? " (blank)" : " " + code_point(cp437::unicode[want.ch]);
+        out += want.blank() ? " (blank)" : " " + code_point(cp437::unicode[want.ch]);
         if (colour) {
-            if (!is_blank(want.ch)) out += " fg " + std::to_string(ansi_fg(want.attr));
-            out += " bg " + std::to_string(ansi_bg(want.attr));
-            if (!is_blank(want.ch) && (want.attr & 0x80)) out += " blink";
+            if (!want.blank()) out += " fg " + std::to_string(ansi_number(want.foreground()));
+            out += " bg " + std::to_string(ansi_number(want.background()));
+            if (!want.blank() && want.blinks()) out += " blink";
         }
         return out;
     }
     static std::string describe(const VTermScreenCell& got, bool colour) {
         std::string out = got.chars[0] == 0 ? std::string("empty") : code_point(got.chars[0]);
-        for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && got.chars[i]; ++i) out += "+" + code_point(got.chars[i]);
+        for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && got.chars[i]; ++i) {
+            out += '+';
+            out += code_point(got.chars[i]);
+        }
         if (got.width != 1) out += " width " + std::to_string(got.width);
         if (colour) {
             out += " fg " + colour_name(fg_index(got.fg)) + " bg " + colour_name(bg_index(got.bg));

@@ -1,12 +1,13 @@
 // The renderer's bytes fed to a real terminal emulator (libvterm): after every frame the terminal
 // must show what the screen model holds, cell by cell, and put its cursor where the model's is.
 
+#include "avaus.hpp"
 #include "console.hpp"
-#include "digest.hpp"
 #include "hilperikkola.hpp"
 #include "renderer.hpp"
 #include "screen.hpp"
 #include "scripted_io.hpp"
+#include "sivut.hpp"
 #include "vterm_screen.hpp"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The digest of the word "kissa".
-const std::string& kissa() {
-    static const std::string digest = digest_of("kissa");
-    return digest;
-}
 
 struct View {
     int cols, rows;
@@ -35,7 +30,7 @@ void PrintTo(const View& view, std::ostream* out) {
 
 // A renderer and the terminal it draws on; remembers the first frame the terminal got wrong.
 struct Checked {
-    explicit Checked(View view) : renderer(view.colour), terminal(view.rows, view.cols), colour(view.colour) {
+    explicit Checked(View view) : renderer({.colour = view.colour}), terminal(view.rows, view.cols), colour(view.colour) {
         renderer.resize(view.cols, view.rows);
     }
 
@@ -91,10 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OnTerminal,
                                          View{100, 30, false}),
                          name);
 
-constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
 // Every page after the one before it, and the refusals for capitals when they are locked.
 TEST_P(OnTerminal, EveryPageOfTheCatalogueAtBothLevels) {
+    UNLOCK_OR_SKIP();
     struct Level {
         signed char etu, taka;
     };
@@ -102,19 +96,21 @@ TEST_P(OnTerminal, EveryPageOfTheCatalogueAtBothLevels) {
         CheckedIo io({}, GetParam());
         {
             Console console(io.scripted);
-            for (const char letter : letters) {
+            for (const char letter : page_keys) {
                 valinta(console, letter, level.etu, level.taka);
                 io.scripted.present(console.screen());
                 ASSERT_EQ(io.checked.first_mismatch, "") << "after key " << letter << ", keys " << level.etu
                                                          << ".." << level.taka;
             }
         }
-        EXPECT_EQ(io.checked.frames, static_cast<int>(letters.size()) + 1);
+        EXPECT_EQ(io.checked.frames, static_cast<int>(page_keys.size()) + 1);
     }
 }
 
 // The whole run on the scripted console, each screen it waits at drawn on the terminal.
 TEST_P(OnTerminal, TheRunFromBannerToFarewell) {
+    SKIP_WITHOUT_TEST_WORD();
+    const std::string sana(testisana);
     struct Case {
         std::string_view what;
         ScriptedIo::Script script;
@@ -123,7 +119,7 @@ TEST_P(OnTerminal, TheRunFromBannerToFarewell) {
     const std::string long_line = std::string(170, '7') + "\x7f\x7f\x7f" + "\x01" + std::string(9, '8');
     const Case cases[] = {
         {"unlocked, a page of each level",
-         {.keyboard = {"kissa\r", "x"}, .standard_input = "a\nB\n*\n"},
+         {.keyboard = {sana + "\r", "x"}, .standard_input = "a\nB\n*\n"},
          {"ANNA SALASANA", "JEP! Salasana on oikea!", "Anna toinen kirjain",
           "Paina jotain näppäintä, lopetetaan ohjelma."}},
         {"locked, a capital and a digit refused",
@@ -131,24 +127,24 @@ TEST_P(OnTerminal, TheRunFromBannerToFarewell) {
          {"Pieleen meni, otan osaa.", "Erikoismerkki tai väärä salasana!!",
           "Lue myös herjat A-Z kirjainten takaa!!"}},
         {"the word typed in bursts",
-         {.keyboard = {"ki", "ss", "a\r"}, .standard_input = "Z\n*\n"},
+         {.keyboard = {sana.substr(0, 2), sana.substr(2, 2), sana.substr(4) + "\r"}, .standard_input = "Z\n*\n"},
          {"JEP! Salasana on oikea!"}},
         {"empty lines typed until the box scrolls away",
-         {.keyboard = {"kissa\r", "x"}, .standard_input = std::string(40, '\n') + "*\n"},
+         {.keyboard = {sana + "\r", "x"}, .standard_input = std::string(40, '\n') + "*\n"},
          {"Kiitokset kun kokeilit tätä ohjelmaa."}},
         {"a long line at the bottom, wrapped, erased across the wrap and killed",
-         {.keyboard = {"kissa\r", "x"},
+         {.keyboard = {sana + "\r", "x"},
           .standard_input = std::string(22, '\n') + long_line + std::string(75, '\x7f') + "\x15" + "b\n*\n"},
          {"Kiitokset kun kokeilit tätä ohjelmaa."}},
         {"the end of input on a page",
-         {.keyboard = {"kissa\r"}, .standard_input = "c\n"},
+         {.keyboard = {sana + "\r"}, .standard_input = "c\n"},
          {"Kiitokset kun kokeilit tätä ohjelmaa."}},
     };
     for (const Case& c : cases) {
         CheckedIo io(c.script, GetParam());
         {
             Console console(io.scripted);
-            EXPECT_EQ(hilperikkola(console, kissa()), 0) << c.what;
+            EXPECT_EQ(hilperikkola(console, avaa_ilman_johtamista), 0) << c.what;
         }
         EXPECT_EQ(io.checked.first_mismatch, "") << c.what;
         for (const std::string_view text : c.seen) EXPECT_TRUE(io.waited_at(text)) << c.what << ": " << text;
@@ -164,7 +160,7 @@ TEST_P(OnTerminal, ScrollsWithoutAClear) {
         Screen screen;
         checked.frame(screen);
         for (int line = 0; line < 60; ++line) {
-            screen.textcolor(line % 16);
+            screen.textcolor(static_cast<Colour>(line % 16));
             const std::string text = "rivi " + std::to_string(line) + std::string(line % 7, '\xb0');
             for (const char c : text) screen.put_direct(static_cast<unsigned char>(c));
             screen.put_direct('\r');

@@ -9,7 +9,7 @@
 #include "console.hpp"
 #include "cp437.hpp"
 #include "hilperikkola.hpp"
-#include "salasana_asetus.hpp"
+#include "salasana.hpp"
 #include "screen.hpp"
 #include "scripted_io.hpp"
 
@@ -27,10 +27,10 @@ struct Picture {
     ScriptedIo::Script script;
 };
 
-// The banner at the unlock prompt, and page k after the unlock word, with the re-prompt.
+// The banner at the unlock prompt, and page k with the re-prompt, the same at either level.
 const std::array<Picture, 2> pictures{{
     {"banner.svg", {}},
-    {"page.svg", {.keyboard = {"vitsi\r"}, .standard_input = "k\r"}},
+    {"page.svg", {.keyboard = {"\r"}, .standard_input = "k\r"}},
 }};
 
 // The screen a user sees once the script's keys are used up.
@@ -40,16 +40,22 @@ Screen idle_screen(const ScriptedIo::Script& script) {
     scripted.on_present = [&](const Screen& screen) { screens.push_back(screen); };
     {
         Console console(scripted);
-        hilperikkola(console, salasana);
+        hilperikkola(console, avaa);
     }
     return screens.at(scripted.first_idle.value_or(screens.size() - 1));
 }
 
-// The text-mode colours of the VGA, in the order of the DOS colour numbers.
-constexpr std::array<const char*, 16> palette{
-    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF",
-};
+// A colour of the VGA's text mode as SVG writes it: "#AA5500".
+std::string hex(Colour colour) {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::string out = "#";
+    const Rgb c = rgb(colour);
+    for (const int part : {c.red, c.green, c.blue}) {
+        out += digits[part >> 4];
+        out += digits[part & 0xF];
+    }
+    return out;
+}
 
 constexpr int cell_width = 10;
 constexpr int cell_height = 20;
@@ -57,9 +63,6 @@ constexpr int margin = 10;
 constexpr int baseline = 15;  // from the top of a cell
 constexpr int font_size = 16;
 
-bool is_blank(unsigned char ch) { return ch == ' ' || ch == 0x00 || ch == 0xFF; }
-int foreground(const Cell& cell) { return cell.attr & 0x0F; }
-int background(const Cell& cell) { return (cell.attr >> 4) & 0x07; }
 int cell_x(int col) { return margin + col * cell_width; }
 int cell_y(int row) { return margin + row * cell_height; }
 
@@ -75,9 +78,9 @@ void append_escaped(std::string& out, std::string_view text) {
     }
 }
 
-std::string rect(int x, int y, int width, int height, const char* colour) {
+std::string rect(int x, int y, int width, int height, Colour colour) {
     return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
-           std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" fill=\"" + colour +
+           std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" fill=\"" + hex(colour) +
            "\"/>\n";
 }
 
@@ -87,22 +90,22 @@ std::string text_run(const Screen& screen, int row, int from, int to) {
     for (int col = from; col < to; ++col) {
         if (col > from) xs += ' ';
         xs += std::to_string(cell_x(col));
-        const unsigned char ch = screen.at(row, col).ch;
-        append_escaped(glyphs, is_blank(ch) ? std::string_view(" ") : cp437::utf8(ch));
+        const Cell cell = screen.at(row, col);
+        append_escaped(glyphs, cell.blank() ? std::string_view(" ") : cp437::utf8(cell.ch));
     }
     return "<text x=\"" + xs + "\" y=\"" + std::to_string(cell_y(row) + baseline) + "\" fill=\"" +
-           palette[foreground(screen.at(row, from))] + "\">" + glyphs + "</text>\n";
+           hex(screen.at(row, from).foreground()) + "\">" + glyphs + "</text>\n";
 }
 
 // A row's backgrounds other than black, one rectangle for each stretch of one colour.
 std::string row_backgrounds(const Screen& screen, int row) {
     std::string out;
     for (int col = 0; col < Screen::width;) {
-        const int bg = background(screen.at(row, col));
+        const Colour bg = screen.at(row, col).background();
         int end = col + 1;
-        while (end < Screen::width && background(screen.at(row, end)) == bg) ++end;
-        if (bg != 0)
-            out += rect(cell_x(col), cell_y(row), (end - col) * cell_width, cell_height, palette[bg]);
+        while (end < Screen::width && screen.at(row, end).background() == bg) ++end;
+        if (bg != Colour::black)
+            out += rect(cell_x(col), cell_y(row), (end - col) * cell_width, cell_height, bg);
         col = end;
     }
     return out;
@@ -114,15 +117,15 @@ std::string row_text(const Screen& screen, int row) {
     std::string out;
     for (int col = 0; col < Screen::width;) {
         const Cell first = screen.at(row, col);
-        if (is_blank(first.ch)) {
+        if (first.blank()) {
             ++col;
             continue;
         }
         int end = col + 1;
         for (int next = end; next < Screen::width; ++next) {
             const Cell cell = screen.at(row, next);
-            if (is_blank(cell.ch)) continue;
-            if (foreground(cell) != foreground(first)) break;
+            if (cell.blank()) continue;
+            if (cell.foreground() != first.foreground()) break;
             end = next + 1;
         }
         out += text_run(screen, row, col, end);
@@ -141,12 +144,12 @@ std::string svg(const Screen& screen) {
                       std::to_string(width) + " " + std::to_string(height) +
                       "\" font-family=\"monospace\" font-size=\"" + std::to_string(font_size) +
                       "\" xml:space=\"preserve\">\n";
-    out += rect(0, 0, width, height, palette[0]);
+    out += rect(0, 0, width, height, Colour::black);
     for (int row = 0; row < Screen::height; ++row) out += row_backgrounds(screen, row);
     for (int row = 0; row < Screen::height; ++row) out += row_text(screen, row);
     const Cell under = screen.at(screen.row(), screen.col());
     out += rect(cell_x(screen.col()), cell_y(screen.row()) + cell_height - 3, cell_width, 2,
-                palette[foreground(under)]);
+                under.foreground());
     out += "</svg>\n";
     return out;
 }

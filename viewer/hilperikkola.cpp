@@ -1,29 +1,29 @@
 #include "hilperikkola.hpp"
 
 #include "console.hpp"
-#include "salasana.hpp"
+#include "crypto.hpp"
 #include "tekstit.hpp"
 
 #include <cstring>
 
 void banneri(Console& console) {
     console.clrscr();
-    console.textcolor(3);
+    console.textcolor(Colour::cyan);
     for (const std::string_view rivi : tekstit::banneri) {
         console.cprintf(rivi);
         console.printf("\n");
     }
-    console.textcolor(7);
+    console.textcolor(Colour::light_grey);
 }
 
-int hilperikkola(Console& console, std::string_view salasana) {
+int hilperikkola(Console& console, Avaus avaa) {
     signed char etu = 'a';
     signed char taka = 'z';
 
     banneri(console);
     char* arvaus = console.getpass(tekstit::salasanakehote);
-    const bool oikein = avaa(salasana, arvaus);
-    explicit_bzero(arvaus, std::strlen(arvaus));
+    const bool oikein = avaa(arvaus);
+    crypto::wipe(arvaus, std::strlen(arvaus));
 
     console.clrscr();
     console.printf(tekstit::tahtirivi);
@@ -49,7 +49,7 @@ int hilperikkola(Console& console, std::string_view salasana) {
         valinta(console, merkki, etu, taka);
     }
 
-    console.textcolor(7);
+    console.textcolor(Colour::light_grey);
     console.clrscr();
     console.printf(oikein ? tekstit::hyvasti_avattu : tekstit::hyvasti_lukittu);
     console.puts(tekstit::lopetusohje);

@@ -12,16 +12,16 @@ void nayta_sivu(Console& console, signed char merkki) {
 
 void kiella(Console& console) {
     console.clrscr();
-    console.textcolor(4);
+    console.textcolor(Colour::red);
     console.cprintf(tekstit::kielto);
 }
 
 void kehota(Console& console) {
-    console.textcolor(2);
+    console.textcolor(Colour::green);
     console.printf("\n\n");
     console.cprintf(tekstit::kehote);
     console.cprintf(tekstit::kehote_lopetus);
-    console.textcolor(7);
+    console.textcolor(Colour::light_grey);
 }
 
 }  // namespace
