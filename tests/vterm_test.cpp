@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OnTerminal,
 
 // Every page after the one before it, and the refusals for capitals when they are locked.
 TEST_P(OnTerminal, EveryPageOfTheCatalogueAtBothLevels) {
+    UNLOCK_OR_SKIP();
     struct Level {
         signed char etu, taka;
     };

@@ -5,7 +5,7 @@
 #include "crypto.hpp"
 #include "gcrypt_ready.hpp"
 
-#include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -14,28 +14,25 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "restore.hpp"
+
 namespace {
 
 int tty = -1;
 termios user_modes;
-volatile sig_atomic_t echo_off = 0;
-
-void restore_echo() {
-    if (echo_off) tcsetattr(tty, TCSANOW, &user_modes);
-    echo_off = 0;
-}
-
-// A signal while the echo is off: give it back, then die of the signal.
-void on_signal(int sig) {
-    restore_echo();
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
 
 void say(const char* text) {
     const int fd = tty >= 0 ? tty : STDERR_FILENO;
     ssize_t ignored = write(fd, text, std::strlen(text));
     (void)ignored;
+}
+
+// Echo off, the terminal guarded until it is back on. After a stop the echo goes off again.
+void hide_echo() {
+    termios quiet = user_modes;
+    quiet.c_lflag &= ~(ECHO | ECHONL);
+    restore::guard(tty, user_modes);
+    tcsetattr(tty, TCSAFLUSH, &quiet);
 }
 
 // One line without its line feed; false at the end of input.
@@ -44,20 +41,23 @@ bool read_word(const char* prompt, std::string& word) {
     const int fd = tty >= 0 ? tty : STDIN_FILENO;
     if (tty >= 0) {
         say(prompt);
-        termios quiet = user_modes;
-        quiet.c_lflag &= ~(ECHO | ECHONL);
-        echo_off = 1;
-        tcsetattr(tty, TCSAFLUSH, &quiet);
+        hide_echo();
     }
     char c = 0;
     bool got_any = false;
-    while (read(fd, &c, 1) == 1) {
+    for (;;) {
+        const ssize_t n = read(fd, &c, 1);
+        if (n < 0 && errno == EINTR) {  // a stop and a resume
+            if (tty >= 0) hide_echo();
+            continue;
+        }
+        if (n != 1) break;
         got_any = true;
         if (c == '\n') break;
         word += c;
     }
     if (tty >= 0) {
-        restore_echo();
+        restore::now();
         say("\n");
     }
     return got_any;
@@ -90,7 +90,7 @@ int main() {
         close(tty);
         tty = -1;
     }
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(sig, on_signal);
+    restore::install();
 
     std::string word, again;
     int status = 1;
