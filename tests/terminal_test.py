@@ -436,6 +436,20 @@ def ending_problem(tmux, name, program, directory, action, status):
     return None
 
 
+def report(cases):
+    """Prints each (name, future) case as it finishes in order, its problem if any; returns how
+    many failed."""
+    failures = 0
+    for name, result in cases:
+        try:
+            problem = result.result()
+        except (OSError, RuntimeError, ValueError, KeyError, subprocess.SubprocessError) as error:
+            problem = f"could not run: {error}"
+        print(f"ok    {name}" if problem is None else f"FAIL  {name}: {problem}", flush=True)
+        failures += problem is not None
+    return failures
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -474,14 +488,7 @@ def main():
             for i, (name, action, status) in enumerate(ENDINGS):
                 cases.append((f"terminal modes after {name}",
                               pool.submit(ending_case, i, action, status)))
-            for name, result in cases:
-                try:
-                    problem = result.result()
-                except (OSError, RuntimeError, ValueError, subprocess.SubprocessError) as error:
-                    problem = f"could not run: {error}"
-                print(f"ok    {name}" if problem is None else f"FAIL  {name}: {problem}",
-                      flush=True)
-                failures += problem is not None
+            failures = report(cases)
     finally:
         tmux.kill()
         shutil.rmtree(directory, ignore_errors=True)
