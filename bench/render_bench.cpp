@@ -7,6 +7,7 @@
 // Each view is drawn over another page that the terminal already shows. After the timings, a
 // table on standard error holds each view's bytes against the renderer's byte budget.
 
+#include "avaus.hpp"
 #include "console.hpp"
 #include "cp437.hpp"
 #include "hilperikkola.hpp"
@@ -146,6 +147,10 @@ void print_sizes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!avaa_testisanalla()) {
+        std::fprintf(stderr, "render_bench: pages A-Z need the build's HILPERIKKOLA_TEST_WORD\n");
+        return 1;
+    }
     for (const char key : page_keys)
         benchmark::RegisterBenchmark((std::string("page_view/") + key).c_str(), view_bench, key)
             ->UseManualTime();

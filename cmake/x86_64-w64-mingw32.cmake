@@ -14,7 +14,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# One self-contained .exe: the toolchain's runtime and every library linked in, never a DLL
-# beside it (find_library takes libfoo.a over the import library libfoo.dll.a).
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+# One self-contained .exe: the toolchain's runtime (libstdc++, libgcc, winpthread) linked in, and
+# the libraries too (the top-level CMakeLists.txt finds their static archives).
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)

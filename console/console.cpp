@@ -16,8 +16,31 @@ int echo_width(std::string_view keys) {
     return width;
 }
 
-int utf8_length(unsigned char lead) {
-    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+// The most bytes a typed line holds, as the kernel's canonical mode does.
+constexpr std::size_t longest_line = 4095;
+
+// The bytes of the UTF-8 sequence that `lead` starts; 1 for ASCII and a byte that starts none.
+std::size_t utf8_length(unsigned char lead) {
+    return lead >= 0xF5 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+}
+
+// True when `byte`, at `index` in the sequence that `lead` starts, can continue it: where the
+// second byte would make the sequence too long a form, a surrogate or past U+10FFFF, it cannot.
+bool continues(unsigned char lead, std::size_t index, unsigned char byte) {
+    unsigned char low = 0x80, high = 0xBF;
+    if (index == 1) {
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    }
+    return byte >= low && byte <= high;
+}
+
+// Overwrites memory with stores the compiler may not drop, as it may a memset before a free.
+void wipe(char* bytes, std::size_t size) {
+    volatile char* p = bytes;
+    while (size-- > 0) *p++ = 0;
 }
 
 std::string to_utf8(std::string_view text) {
@@ -56,15 +79,25 @@ void Console::write(Stream stream, std::string_view text) {
 }
 
 char* Console::getpass(std::string_view prompt) {
+    io_.hide_keys(true);
     write(Stream::error, prompt);
     discard_typeahead();
     std::size_t stored = 0;
+    bool line_ended = false;
     while (stored < word_.size() - 1) {
         const int key = next_key(keyboard(), false);
-        if (key == eof || key == '\r' || key == '\n') break;
+        line_ended = key == eof || key == '\r' || key == '\n';
+        if (line_ended) break;
         word_[stored++] = static_cast<char>(key);
     }
+    // Read from standard input, the word is its first line: what the 8th key leaves of it goes.
+    if (!line_ended && io_.keyboard_is_standard_input()) {
+        for (int key = 0; key != eof && key != '\r' && key != '\n';)
+            key = next_key(keyboard(), false);
+    }
     word_[stored] = '\0';
+    io_.hide_keys(false);
+    forget_read(keyboard());
     write(Stream::output, "\n");
     discard_typeahead();
     return word_.data();
@@ -90,7 +123,8 @@ int Console::fgetc() {
 
 int Console::getch() {
     Source& source = keyboard();
-    const int key = next_key(source, false);
+    // One key press arrives whole: the start of a sequence without the rest is a key of its own.
+    const int key = next_key(source, false, false);
     // The rest of what the key press sent, such as the tail of an arrow key's sequence.
     if (&source == &keyboard_) {
         keyboard_.bytes.clear();
@@ -105,30 +139,40 @@ bool Console::fill(Source& source, bool signals) {
     source.bytes.erase(0, source.next);
     source.next = 0;
     io_.present(screen_);
-    char chunk[512];
-    const std::size_t got = io_.read(source.input, chunk, sizeof chunk, signals);
+    // Straight into the buffer, which never grows past its first allocation: no copy of the
+    // unlock word is left behind anywhere but there.
+    const std::size_t kept = source.bytes.size();
+    source.bytes.resize(kept + Source::chunk);
+    const std::size_t got = io_.read(source.input, source.bytes.data() + kept, Source::chunk, signals);
+    source.bytes.resize(kept + got);
     if (got == 0) {
         source.ended = true;
         return false;
     }
-    source.bytes.append(chunk, got);
     return true;
 }
 
-// One key: a byte, or a whole UTF-8 sequence turned into its code page 437 byte.
-int Console::next_key(Source& source, bool signals) {
+// One key: a byte, or a whole UTF-8 sequence turned into its code page 437 byte. It waits for
+// more bytes only while they can still complete the sequence: a byte that starts none, or a
+// sequence that the next byte breaks, is a key of its own at once; so is one that the bytes
+// read so far cut short, unless `wait` lets it wait for the rest.
+int Console::next_key(Source& source, bool signals, bool wait) {
     if (source.next == source.bytes.size() && !fill(source, signals)) return eof;
     const auto lead = static_cast<unsigned char>(source.bytes[source.next]);
     const std::size_t length = utf8_length(lead);
-    while (source.bytes.size() - source.next < length && fill(source, signals)) {
+    std::size_t valid = 1;
+    while (valid < length) {
+        if (source.next + valid == source.bytes.size() && !(wait && fill(source, signals))) break;
+        if (!continues(lead, valid, static_cast<unsigned char>(source.bytes[source.next + valid])))
+            break;
+        ++valid;
     }
-    const std::string_view rest = std::string_view(source.bytes).substr(source.next);
-    const cp437::Decoded d = cp437::decode_utf8(rest);
-    if (d.length <= 1) {
+    if (valid < length || length == 1) {
         ++source.next;
         return lead;
     }
-    source.next += d.length;
+    const cp437::Decoded d = cp437::decode_utf8(std::string_view(source.bytes).substr(source.next));
+    source.next += length;
     const int byte = cp437::from_unicode(d.code);
     return byte >= 0 ? byte : unknown_key;
 }
@@ -136,8 +180,17 @@ int Console::next_key(Source& source, bool signals) {
 void Console::discard_typeahead() {
     if (io_.keyboard_is_standard_input()) return;
     io_.discard_typeahead();
-    keyboard_.bytes.clear();
-    keyboard_.next = 0;
+    keyboard_.next = keyboard_.bytes.size();
+    forget_read(keyboard_);
+}
+
+// Drops the bytes already taken from the source, and overwrites them, wherever they lay.
+void Console::forget_read(Source& source) {
+    const std::string rest = source.bytes.substr(source.next);
+    source.bytes.resize(source.bytes.capacity());
+    wipe(source.bytes.data(), source.bytes.size());
+    source.bytes = rest;
+    source.next = 0;
 }
 
 // Reads one line at the terminal, echoing it on the screen with the terminal's editing keys.
@@ -165,6 +218,8 @@ void Console::edit_line() {
             if (!line_.empty()) retype(std::string_view(line_).substr(0, line_.size() - 1));
         } else if (key == keys.kill) {
             retype({});
+        } else if (line_.size() == longest_line) {
+            screen_.put_stream('\a');  // no room: the key is dropped
         } else {
             line_ += static_cast<char>(key);
             echo(line_.substr(line_.size() - 1));

@@ -35,7 +35,9 @@ public:
 
 private:
     struct Source {
-        explicit Source(Input from) : input(from) {}
+        static constexpr std::size_t chunk = 512;  // read at a time
+        // Room for a read and the start of a key that it cut off.
+        explicit Source(Input from) : input(from) { bytes.reserve(2 * chunk); }
         Input input;
         std::string bytes;
         std::size_t next = 0;
@@ -45,8 +47,9 @@ private:
     void write(Stream stream, std::string_view text);
     Source& keyboard() { return io_.keyboard_is_standard_input() ? standard_ : keyboard_; }
     bool fill(Source& source, bool signals);
-    int next_key(Source& source, bool signals);
+    int next_key(Source& source, bool signals, bool wait = true);
     void discard_typeahead();
+    void forget_read(Source& source);
     void edit_line();
     void echo(std::string_view keys);
     void retype(std::string_view keys);

@@ -37,6 +37,8 @@ public:
     virtual std::size_t read(Input input, char* buffer, std::size_t size, bool signals) = 0;
     // Drops keys typed ahead that nobody has read yet.
     virtual void discard_typeahead() = 0;
+    // While `hidden`, nothing echoes the keys as they are typed, whatever would otherwise.
+    virtual void hide_keys(bool hidden) { (void)hidden; }
 
     // Brings whatever shows the screen up to date with the model.
     virtual void present(const Screen& screen) = 0;

@@ -10,8 +10,11 @@
 //            bits 4-6: the number of keyboard bursts
 //   then each burst: its length L, then L bytes
 //   the rest is standard input.
-// The unlock word is "vitsi", so "vitsi\r" in the first burst opens the capitals.
+// The build's test word (vitsi with the default setting, as the seed corpus assumes) in the first
+// burst opens the capitals. The word is decided without the key derivation, which would slow
+// each run down to tens of milliseconds; the pages still open through their real decryption.
 
+#include "avaus.hpp"
 #include "console.hpp"
 #include "cp437.hpp"
 #include "hilperikkola.hpp"
@@ -19,34 +22,17 @@
 #include "sivut.hpp"
 #include "tekstit.hpp"
 
-#include <crypt.h>
-
 #include <algorithm>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace {
-
-// The digest of "vitsi" with a tiny yescrypt working memory (the parameters "j1/"), so that the
-// check takes microseconds, not the tens of milliseconds of the program's own setting; even
-// crypt_gensalt's lowest cost takes over a millisecond.
-const std::string& vitsi() {
-    static const std::string digest = [] {
-        constexpr const char* setting = "$y$j1/$hVaUGNsGFAeH5oH.XhuEt.";
-        auto work = std::make_unique<crypt_data>();
-        const char* hashed = crypt_rn("vitsi", setting, work.get(), sizeof *work);
-        if (!hashed || hashed[0] == '*') std::abort();
-        return std::string(hashed);
-    }();
-    return digest;
-}
 
 [[noreturn]] void fail(const char* what, int row = -1, int col = -1, int value = -1) {
     std::fprintf(stderr, "flow_fuzz: %s (row %d, column %d, value 0x%x)\n", what, row, col, value);
@@ -63,16 +49,10 @@ void add(ByteSet& set, std::string_view text) {
 const ByteSet& program_bytes() {
     static const ByteSet bytes = [] {
         ByteSet set;
-        for (const std::string_view line : tekstit::banneri) add(set, line);
-        for (const std::string_view line : tekstit::lukittu) add(set, line);
-        for (const std::string_view line : tekstit::avattu) add(set, line);
-        for (const std::string_view text :
-             {tekstit::tahtirivi, tekstit::salasanakehote, tekstit::vihje, tekstit::vihje_lopetus,
-              tekstit::hyvasti_lukittu, tekstit::hyvasti_avattu, tekstit::lopetusohje,
-              tekstit::kielto, tekstit::kehote, tekstit::kehote_lopetus})
-            add(set, text);
+        for (const std::string_view text : tekstit::kaikki) add(set, text);
         for (char letter = 'a'; letter <= 'z'; ++letter) add(set, *sivut(letter));
-        for (char letter = 'A'; letter <= 'Z'; ++letter) add(set, *sivut(letter));
+        if (avaa_testisanalla())
+            for (char letter = 'A'; letter <= 'Z'; ++letter) add(set, *sivut(letter));
         return set;
     }();
     return bytes;
@@ -191,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int status = -1;
     {
         Console console(io);
-        status = hilperikkola(console, vitsi());
+        status = hilperikkola(console, avaa_ilman_johtamista);
         check_screen(console.screen(), allowed);
     }
     if (status != 0) fail("the run did not return 0", -1, -1, status);

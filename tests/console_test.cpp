@@ -121,11 +121,61 @@ TEST(Console, WithoutAKeyboardKeysComeFromStandardInput) {
     EXPECT_EQ(console.getch(), Console::eof);
 }
 
-TEST(Console, GetchTakesOneKeyPressWholeAnArrowKeyIncluded) {
-    ScriptedIo io({.keyboard = {"\x1b[A", "q"}});
+// Without a keyboard the word is the first line of standard input: its first 8 keys, the rest of
+// the line dropped.
+TEST(Console, WithoutAKeyboardTheWordIsTheFirstLine) {
+    ScriptedIo io({.standard_input = "abcdefghijk\nb*", .typed = false,
+                   .keyboard_is_standard_input = true});
     Console console(io);
-    EXPECT_EQ(console.getch(), 0x1b);
-    EXPECT_EQ(console.getch(), 'q');
+    EXPECT_EQ(std::string(console.getpass("?")), "abcdefgh");
+    EXPECT_EQ(console.fgetc(), 'b');
+    EXPECT_EQ(console.getch(), '*');
+}
+
+// A byte that cannot start UTF-8, or a sequence that the next byte breaks, is a key at once; a
+// sequence split between two reads still waits for its end.
+TEST(Console, BrokenUtf8IsAKeyAtOnce) {
+    struct Case {
+        std::vector<std::string> keyboard;
+        std::string word;
+    };
+    const std::vector<Case> cases{
+        {{"\xE4\r"}, "\xE4"},                  // a Latin-1 ä
+        {{"\xFF\r"}, "\xFF"},                  // starts nothing
+        {{"\xE0\x80\r"}, "\xE0\x80"},          // an overlong form's second byte
+        {{"\xF0\x9F\r"}, "\xF0\x9F"},          // half of an emoji, then Enter
+        {{"h\xC3", "\xA4\r"}, "h\x84"},        // ä split between two reads
+    };
+    for (const Case& c : cases) {
+        ScriptedIo io({.keyboard = c.keyboard});
+        Console console(io);
+        EXPECT_EQ(std::string(console.getpass("? ")), c.word) << c.keyboard[0];
+    }
+}
+
+// A line holds 4095 keys; past that a key rings the bell and is dropped, while erase and Enter
+// still work.
+TEST(Console, AFullLineRingsTheBellForEachKeyItDrops) {
+    const std::string full(4095, 'a');
+    ScriptedIo io({.standard_input = full + "bc\x7f" "d\r"});
+    Console console(io);
+    const std::vector<int> keys = read_all(console);
+    std::vector<int> wanted(4094, 'a');
+    wanted.push_back('d');
+    wanted.push_back('\n');
+    EXPECT_EQ(keys, wanted);
+    EXPECT_EQ(console.screen().bells(), 2u);
+}
+
+// One key press, whatever it sent: the rest of an arrow key's sequence goes, and the start of a
+// UTF-8 sequence without its rest is not kept waiting.
+TEST(Console, GetchTakesOneKeyPressWhole) {
+    for (const auto& [press, key] : {std::pair<std::string, int>{"\x1b[A", 0x1b}, {"\xE4", 0xE4}}) {
+        ScriptedIo io({.keyboard = {press, "q"}});
+        Console console(io);
+        EXPECT_EQ(console.getch(), key) << press;
+        EXPECT_EQ(console.getch(), 'q') << press;
+    }
 }
 
 TEST(Console, RedirectedStreamsGetUtf8WithPlainLineFeeds) {

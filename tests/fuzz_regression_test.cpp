@@ -2,9 +2,9 @@
 // undefined behaviour stops the test.
 
 #include "console.hpp"
-#include "digest.hpp"
 #include "dump.hpp"
 #include "hilperikkola.hpp"
+#include "salasana.hpp"
 #include "scripted_io.hpp"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ TEST(FuzzRegression, TheWholeRunWithNothingTyped) {
     for (const bool typed : {true, false}) {
         ScriptedIo io({.typed = typed});
         Console console(io);
-        EXPECT_EQ(hilperikkola(console, digest_of("vitsi")), 0);
+        EXPECT_EQ(hilperikkola(console, avaa), 0);
         EXPECT_NE(dump_text(console.screen()).find("Lue myös herjat A-Z kirjainten takaa!!"),
                   std::string::npos);
     }

@@ -5,9 +5,12 @@ its own (the program's controlling terminal) and checks what a user would see af
 terminal modes as they were before the start, how the program ended, what it drew, and what it
 left unread for the next program.
 
-    hostile_test.py HILPERIKKOLA
+    hostile_test.py HILPERIKKOLA HILPERIKKOLA-SALASANA
 
-Needs no terminal and no standard input; prints one line per case and exits 1 on any failure.
+The unlock word of the build comes from the environment variable HILPERIKKOLA_TESTISANA; without
+it the cases that need the unlocked level are skipped. Needs no terminal and no standard input,
+but localedef and the locale sources (Debian: locales) for the 8-bit charsets; prints one line per
+case and exits 1 on any failure.
 """
 
 import codecs
@@ -16,14 +19,18 @@ import os
 import re
 import resource
 import select
+import shutil
 import signal
 import struct
+import subprocess
 import sys
+import tempfile
 import termios
 import time
 import traceback
 
 PROGRAM = ""  # the program under test, from the command line
+WORD = os.environ.get("HILPERIKKOLA_TESTISANA", "").encode()  # the build's unlock word
 
 WAIT = 10.0  # the longest wait for one screen or for the end; a failure, not a measurement
 CASE_LIMIT = 60  # seconds before a case that hangs is abandoned
@@ -38,7 +45,9 @@ FAREWELL = "lopetetaan"
 LOCKED = "Pieleen meni, otan osaa."
 UNLOCKED = "JEP! Salasana on oikea!"
 CLEAR = "\x1b[2J"
-RESET = b"\x1b[0m\x1b[?25h"  # what the program sends when it gives the terminal back
+# What the program sends when it gives the terminal back: default colours, the cursor shown, and
+# the whole screen as the scroll region, with the cursor saved and restored around that.
+RESET = b"\x1b[0m\x1b[?25h\x1b7\x1b[r\x1b8"
 
 MODEL_COLUMNS, MODEL_ROWS = 80, 25
 
@@ -64,6 +73,11 @@ def raw_user(modes):
     modes[3] &= ~(termios.ECHO | termios.ICANON)
     modes[6][termios.VMIN] = 1
     modes[6][termios.VTIME] = 0
+
+
+def tostop(modes):
+    """A user who had background output stop the job (stty tostop)."""
+    modes[3] |= termios.TOSTOP
 
 
 FIELDS = ("iflag", "oflag", "cflag", "lflag", "ispeed", "ospeed")
@@ -154,6 +168,7 @@ class Vt:
         self.faults = []
         self.decoder = codecs.getincrementaldecoder("utf-8")("replace")
         self.unfinished = ""
+        self.saved = (0, 0)
         self.resize(columns, rows)
 
     def resize(self, columns, rows):
@@ -181,6 +196,14 @@ class Vt:
                 if m:
                     self.control(*m.groups())
                     i = m.end()
+                    continue
+                if text[i + 1:i + 2] in ("7", "8"):  # save or restore the cursor
+                    if text[i + 1] == "7":
+                        self.saved = (self.row, self.col)
+                    else:
+                        self.row, self.col = self.saved
+                        self.wrap_pending = False
+                    i += 2
                     continue
                 if UNFINISHED.match(text, i):
                     self.unfinished = text[i:]
@@ -346,10 +369,13 @@ class Program:
     """The program with a new pty as its controlling terminal. By default it leads a session of
     its own. As a job (`job=True`) the caller plays the shell: it leads the session and the
     program runs in a process group of its own in the foreground, so that Ctrl-Z can stop it
-    (the kernel ignores terminal stops in a group that no shell watches)."""
+    (the kernel ignores terminal stops in a group that no shell watches). Without
+    `controlling`, the pty is its standard streams but not its controlling terminal: it has
+    none. `closed` names standard descriptors it starts without, `limits` resource limits."""
 
     def __init__(self, columns=80, rows=25, modes=cooked, term="xterm-256color", stdin=None,
-                 stdout=None, job=False, extra_env=None):
+                 stdout=None, job=False, extra_env=None, program=None, controlling=True,
+                 closed=(), limits=()):
         self.master, self.slave = os.openpty()
         self.job = job
         set_size(self.master, columns, rows)
@@ -365,6 +391,9 @@ class Program:
         self.stopped = None
         env = {"PATH": "/usr/bin:/bin", "TERM": term, "LANG": "C.UTF-8", "HOME": "/tmp",
                **(extra_env or {})}
+        env = {name: value for name, value in env.items() if value is not None}
+        self.program = program or PROGRAM
+        self.controlling, self.closed, self.limits = controlling, closed, limits
         self.pid = os.fork()
         if self.pid == 0:
             self.exec_child(stdin, stdout, env)
@@ -381,17 +410,22 @@ class Program:
                 os.tcsetpgrp(self.slave, os.getpid())
             else:
                 os.setsid()
-                fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
+                if self.controlling:
+                    fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
             os.dup2(self.slave if stdin is None else stdin, 0)
             os.dup2(self.slave if stdout is None else stdout, 1)
             os.dup2(self.slave, 2)
+            for fd in self.closed:
+                os.close(fd)
+            for limit, value in self.limits:
+                resource.setrlimit(limit, (value, value))
             for sig in (signal.SIGPIPE, signal.SIGXFSZ, signal.SIGTTOU, signal.SIGTTIN,
                         signal.SIGHUP, signal.SIGALRM, signal.SIGCHLD):
                 signal.signal(sig, signal.SIG_DFL)
             signal.pthread_sigmask(signal.SIG_SETMASK, [])
             resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT leaves no core file
             os.chdir("/")
-            os.execve(PROGRAM, [PROGRAM], env)
+            os.execve(self.program, [self.program], env)
         finally:
             os._exit(127)
 
@@ -464,7 +498,7 @@ class Program:
     def wait_for(self, *texts, until_end=False):
         """Waits for the texts in the output since the mark, then for the program to settle.
         With `until_end`, the end of the program also does (returns False then)."""
-        wanted = [t.encode() for t in texts]
+        wanted = [t if isinstance(t, bytes) else t.encode() for t in texts]
         for _ in until():
             self.pump(0.02)
             if all(w in self.out[self.mark:] for w in wanted):
@@ -480,13 +514,47 @@ class Program:
                 return False
         raise Failure(f"no {texts} within {WAIT} s; last output {bytes(self.out[-200:])!r}")
 
-    def wait_stop(self):
+    def wait_echo(self, text):
+        """Waits for the terminal's echo of keys typed while the program cannot read them."""
+        for _ in until():
+            self.pump(0.02)
+            if text in self.out[self.mark:]:
+                return
+        raise Failure(f"no echo of {text!r}")
+
+    def wait_stop(self, sig=None):
+        """Waits for a stop (by `sig`, when given) or the end; returns the stop signal."""
         for _ in until():
             self.pump(0.01)
             self.poll()
-            if self.stopped or self.status is not None:
+            if self.stopped and self.stopped == (sig or self.stopped) or self.status is not None:
                 return self.stopped
-        raise Failure("the program did not stop")
+        raise Failure(f"the program did not stop{f' by {sig.name}' if sig else ''}")
+
+    def paste(self, data, until_end=False):
+        """Types a burst larger than the terminal holds, reading the output meanwhile.
+        With `until_end`, the end of the program stops it."""
+        self.set_mark()
+        os.set_blocking(self.master, False)
+        try:
+            for _ in until():
+                if not data:
+                    return
+                _, writable, _ = select.select([], [self.master], [], 0.01)
+                if writable:
+                    try:
+                        data = data[os.write(self.master, data[:1024]):]
+                    except BlockingIOError:
+                        pass
+                while self.pump(0):
+                    pass
+                self.poll()
+                if self.status is not None:
+                    expect(until_end, f"{describe(self.status)} during the paste")
+                    return
+            raise Failure(f"the program took no more of the paste; {len(data)} bytes left")
+        finally:
+            os.set_blocking(self.master, True)
 
     def wait_end(self):
         for _ in until():
@@ -535,9 +603,14 @@ def at_final(p):
     p.wait_for(FAREWELL)
 
 
+# The word a case types in two halves, and the box it leads to: without the build's word, a wrong
+# one that must then still give the locked box whole.
+HALVED_WORD, HALVED_BOX = (WORD, UNLOCKED) if WORD else (b"kissa", LOCKED)
+
+
 def in_word(p):
     at_prompt(p)
-    p.type(b"vit")  # not shown: the program has it, or the terminal still does
+    p.type(HALVED_WORD[:3])  # not shown: the program has it, or the terminal still does
     p.settle()
 
 
@@ -555,7 +628,8 @@ WAITS = {
 }
 # Also stopped halfway through the word or a line, which must survive the stop.
 STOP_WAITS = WAITS | {
-    "middle of the word": (in_word, PROMPT, [(b"si\r", UNLOCKED), (b"*\r", FAREWELL)]),
+    "middle of the word": (in_word, PROMPT, [(HALVED_WORD[3:] + b"\r", HALVED_BOX),
+                                             (b"*\r", FAREWELL)]),
     "middle of a line": (in_line, BOX, [(b"\x15*\r", FAREWELL)]),
 }
 
@@ -583,11 +657,15 @@ def expect_clean_end(p, status, nothing_left=False):
 # The cases
 
 CASES = []  # (name, function)
+SKIPPED = []  # names of the cases that need the unlock word the build did not give
 
 
-def case(name):
+def case(name, needs_word=False):
     def register(function):
-        CASES.append((name, function))
+        if needs_word and not WORD:
+            SKIPPED.append(name)
+        else:
+            CASES.append((name, function))
         return function
     return register
 
@@ -611,6 +689,23 @@ for wait in WAITS:
 for modes in (cooked, raw_user):
     ENDINGS.append(("read loop", "Ctrl-C typed", typed(b"\x03"), signal.SIGINT, modes, True))
     ENDINGS.append(("read loop", "Ctrl-\\ typed", typed(b"\x1c"), signal.SIGQUIT, modes, True))
+# Every other signal whose default ends a process and that can be caught, the crash signals too.
+for sig in (signal.SIGINT, signal.SIGPIPE, signal.SIGABRT, signal.SIGALRM, signal.SIGUSR1,
+            signal.SIGUSR2, signal.SIGXCPU, signal.SIGXFSZ, signal.SIGVTALRM, signal.SIGPROF,
+            signal.SIGIO, signal.SIGPWR, signal.SIGSTKFLT, signal.SIGSYS, signal.SIGSEGV,
+            signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGTRAP, signal.SIGRTMIN,
+            signal.SIGRTMAX):
+    ENDINGS.append(("read loop", sig.name, by_signal(sig), sig, cooked, True))
+
+
+def expect_given_back(p, rows=MODEL_ROWS):
+    """The terminal as the user had it: its modes, and on the screen the colours, the cursor
+    and the scroll region."""
+    expect_modes(p.modes(), p.user, "after the end")
+    expect(p.out.endswith(RESET), f"the output ends {bytes(p.out[-30:])!r}, without the reset")
+    screen = shown(p.out, MODEL_COLUMNS, rows)
+    expect((screen.top, screen.bottom) == (0, rows - 1),
+           f"scroll region left at rows {screen.top + 1} to {screen.bottom + 1}")
 
 
 def ending_case(wait, act, sig, modes, checkable):
@@ -621,15 +716,99 @@ def ending_case(wait, act, sig, modes, checkable):
             status = p.wait_end()
             expect(died_of(status, sig), f"{describe(status)}, wanted death by {sig.name}")
             if checkable:
-                expect_modes(p.modes(), p.user, "after the end")
-                expect(p.out.endswith(RESET), f"the output ends {bytes(p.out[-30:])!r}, without "
-                       "the colour and cursor reset")
+                expect_given_back(p)
     return run
 
 
 for wait, how, act, sig, modes, checkable in ENDINGS:
     case(f"{how} at the {wait}, {modes.__name__} modes")(
         ending_case(wait, act, sig, modes, checkable))
+
+
+@case("a file size limit with standard output a file")
+def file_too_big():
+    with tempfile.TemporaryFile() as out:
+        with Program(stdout=out.fileno(), limits=[(resource.RLIMIT_FSIZE, 100)]) as p:
+            at_prompt(p)
+            p.type(b"\r")  # the banner's line ends fit in the file, the box no longer does
+            status = p.wait_end()
+            expect(died_of(status, signal.SIGXFSZ), f"{describe(status)}, wanted death by SIGXFSZ")
+            expect_given_back(p)
+
+
+# Stopped, then ended as a shell's `kill %1` does (the signal, then SIGCONT), with keys typed
+# meanwhile at the shell's prompt that the program must not leave for the shell. After `bg` it
+# stops again as soon as it wants the terminal. (signal, `bg` first, user modes)
+STOPPED_ENDINGS = [(sig, bg, cooked) for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT)
+                   for bg in (False, True)] + [(signal.SIGTERM, False, tostop)]
+
+
+def stopped_ending_case(sig, bg, modes):
+    def run():
+        with Program(modes=modes, job=True) as p:
+            at_loop(p)
+            p.type(b"\x1a")
+            expect(p.wait_stop() == signal.SIGTSTP, f"not stopped by Ctrl-Z: {describe(p.status)}")
+            os.tcsetpgrp(p.slave, os.getpgrp())  # the shell takes the terminal back
+            termios.tcsetattr(p.slave, termios.TCSANOW, p.user)
+            if bg:
+                os.killpg(p.pid, signal.SIGCONT)
+                expect(p.wait_stop(signal.SIGTTOU) == signal.SIGTTOU,
+                       f"in the background, not stopped by SIGTTOU: {describe(p.status)}")
+            p.type(b"echo PWNED\n")
+            p.wait_echo(b"PWNED")  # the terminal's, before the program's last words
+            os.killpg(p.pid, sig)
+            os.killpg(p.pid, signal.SIGCONT)
+            status = p.wait_end()
+            expect(died_of(status, sig), f"{describe(status)}, wanted death by {sig.name}")
+            expect_given_back(p)
+            left = p.leftover()
+            expect(left == b"", f"left for the shell: {left!r}")
+    return run
+
+
+for sig, bg, modes in STOPPED_ENDINGS:
+    case(f"{sig.name} and SIGCONT after Ctrl-Z{', bg' if bg else ''}, {modes.__name__} modes")(
+        stopped_ending_case(sig, bg, modes))
+
+
+# The terminal stops reading (its output suspended, as a stalled connection does) while the
+# program writes a page, and keys wait unread: the signal still ends it at once, with the modes
+# back and the keys gone. The reset bytes may be lost, as nobody reads them.
+def stalled_case(sig):
+    def run():
+        with Program() as p:
+            at_loop(p)
+            termios.tcflow(p.slave, termios.TCOOFF)
+            p.type(b"a\r")
+            p.settle()
+            p.type(b"echo PWNED\n")
+            p.settle()
+            os.kill(p.pid, sig)
+            status = p.wait_end()
+            expect(died_of(status, sig), f"{describe(status)}, wanted death by {sig.name}")
+            expect_modes(p.modes(), p.user, "after the end")
+            left = p.leftover()
+            expect(left == b"", f"left for the shell: {left!r}")
+            termios.tcflow(p.slave, termios.TCOON)
+    return run
+
+
+for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+    case(f"{sig.name} while the terminal does not read")(stalled_case(sig))
+
+
+@case("SIGTERM while a long line scrolls a terminal taller than the screen")
+def cut_frame():
+    with Program(rows=40) as p:
+        at_loop(p)
+        line = b"a" * 3000
+        p.paste(line[:1500])
+        os.kill(p.pid, signal.SIGTERM)
+        p.paste(line[1500:], until_end=True)
+        status = p.wait_end()
+        expect(died_of(status, signal.SIGTERM), f"{describe(status)}, wanted death by SIGTERM")
+        expect_given_back(p, rows=40)
 
 
 # Ctrl-C and Ctrl-\ are ordinary keys while no line is typed.
@@ -687,7 +866,7 @@ for wait, how, sig, modes in STOPS:
 PASTES = [
     ("200 keys and a command", b"x" * 200 + b"echo PWNED\n", LOCKED),
     ("2000 keys and a command", b"y" * 2000 + b"echo PWNED\n", LOCKED),
-    ("the word, Enter and a command", b"vitsi\recho PWNED\n", UNLOCKED),
+    ("the word, Enter and a command", WORD + b"\recho PWNED\n", UNLOCKED),
 ]
 
 
@@ -709,12 +888,13 @@ def paste_case(burst, box):
 
 
 for name, burst, box in PASTES:
-    case(f"paste at the unlock prompt: {name}")(paste_case(burst, box))
+    case(f"paste at the unlock prompt: {name}", needs_word=box == UNLOCKED)(paste_case(burst, box))
 
 
 # One key press ends the run, even of several bytes, and nothing of it is left.
 FINAL_KEYS = [("arrow up", b"\x1b[A"), ("Ctrl-arrow up", b"\x1b[1;5A"), ("F5", b"\x1b[15~"),
-              ("F1", b"\x1bOP"), ("ä", "ä".encode()), ("Ctrl-C", b"\x03"), ("Ctrl-\\", b"\x1c")]
+              ("F1", b"\x1bOP"), ("ä", "ä".encode()), ("Ctrl-C", b"\x03"), ("Ctrl-\\", b"\x1c"),
+              ("a Latin-1 ä on a UTF-8 terminal", "ä".encode("latin-1"))]
 
 
 def final_key_case(key):
@@ -730,7 +910,7 @@ for name, key in FINAL_KEYS:
     case(f"{name} as the final key")(final_key_case(key))
 
 
-@case("standard input a pipe: the word and the final key from the terminal")
+@case("standard input a pipe: the word and the final key from the terminal", needs_word=True)
 def input_from_pipe():
     read_end, write_end = os.pipe()
     os.write(write_end, b"a*")
@@ -741,10 +921,10 @@ def input_from_pipe():
             read_end = -1
             at_prompt(p)
             expect_program_modes(p.modes(), "while the word is read")
-            p.type(b"vitsi\r")
+            p.type(WORD + b"\r")
             p.wait_for(UNLOCKED)
             typed_echo = p.since_mark().split(UNLOCKED.encode())[0]
-            expect(b"vitsi" not in typed_echo, f"the word was echoed: {typed_echo!r}")
+            expect(WORD not in typed_echo, f"the word was echoed: {typed_echo!r}")
             p.wait_for(FAREWELL)
             expect(p.status is None, f"{describe(p.status)} before the final key")
             p.type(b"x")
@@ -832,8 +1012,9 @@ for where, reach, columns, rows in RESIZES:
     case(f"resize to {columns} x {rows} at the {where}")(resize_case(reach, columns, rows))
 
 
-# A whole run, screen by screen: (keys, the text that ends the screen they lead to)
-RUN = [(None, PROMPT), (b"vitsi\r", BOX), (b"a\r", KEHOTE), (b"1\r", REFUSAL),
+# A whole run, screen by screen: (keys, the text that ends the screen they lead to); locked
+# when the build gave no unlock word.
+RUN = [(None, PROMPT), (WORD + b"\r", BOX), (b"a\r", KEHOTE), (b"1\r", REFUSAL),
        (b"*\r", FAREWELL)]
 # NO_COLOR with a value drops every colour code and keeps the text; an empty one counts as unset.
 NO_COLOR_VALUES = [("NO_COLOR=1", "1", False), ("NO_COLOR empty", "", True)]
@@ -894,6 +1075,276 @@ for name, term, columns, rows in TERMINALS:
 
 
 # ---------------------------------------------------------------------------------------------
+# Keys and charsets
+
+# Bytes that are not whole UTF-8, typed at the unlock prompt before Enter: each byte that cannot
+# start a sequence, or cannot go on with the one begun, is a key at once, so Enter ends the word.
+BROKEN_KEYS = [("a Latin-1 ä", b"\xe4"), ("a byte that starts nothing", b"\xff"),
+               ("the lead of an overlong form", b"\xc0"),
+               ("a lead and a byte that cannot follow it", b"\xe0\x80"),
+               ("half of a four-byte sequence", b"\xf0\x9f")]
+
+
+def broken_key_case(keys):
+    def run():
+        with Program() as p:
+            at_prompt(p)
+            p.type(keys + b"\r")
+            p.wait_for(LOCKED, BOX)
+            finish(p, "read loop")
+    return run
+
+
+for name, keys in BROKEN_KEYS:
+    case(f"{name}, then Enter, at the unlock prompt")(broken_key_case(keys))
+
+
+LOCALE_DIR = ""  # the 8-bit locales the cases need, made at the start
+EIGHT_BIT_LOCALES = [("fi_FI", "ISO-8859-1"), ("fi_FI", "ISO-8859-15")]
+
+# (name, environment, the charset of everything in and out): where the locale names an 8-bit
+# charset the program speaks it; anywhere else UTF-8.
+LOCALES = [("LANG=fi_FI.ISO-8859-1", {"LANG": "fi_FI.ISO-8859-1"}, "latin-1"),
+           ("LANG=fi_FI.ISO-8859-15", {"LANG": "fi_FI.ISO-8859-15"}, "iso8859-15"),
+           ("LC_ALL=C", {"LC_ALL": "C"}, "utf-8"), ("LANG=POSIX", {"LANG": "POSIX"}, "utf-8"),
+           ("no locale set", {"LANG": None}, "utf-8"),
+           ("a locale that is not installed", {"LANG": "xx_XX.ISO-8859-1"}, "utf-8")]
+
+
+def locale_case(env, charset):
+    def run():
+        with Program(extra_env={**env, "LOCPATH": LOCALE_DIR}) as p:
+            at_prompt(p)
+            expect("merkkiä pitkä".encode(charset) in p.out, f"the prompt is not in {charset}: "
+                   f"{bytes(p.out[-60:])!r}")
+            if charset != "utf-8":
+                expect(b"\xc3" not in p.out, "UTF-8 in the output")
+            p.type("ä".encode(charset) + b"\r")
+            p.wait_for(LOCKED, BOX)
+            p.type("ö".encode(charset))
+            p.wait_for("ö".encode(charset))  # the echo
+            p.type(b"\r")
+            p.wait_for(REFUSAL, KEHOTE)
+            p.type(b"*\r")
+            p.wait_for(FAREWELL)
+            p.type("Ö".encode(charset))
+            expect_clean_end(p, p.wait_end(), nothing_left=True)
+    return run
+
+
+for name, env, charset in LOCALES:
+    case(f"keys and text in the charset of {name}")(locale_case(env, charset))
+
+
+def make_locales():
+    global LOCALE_DIR
+    LOCALE_DIR = tempfile.mkdtemp(prefix="hostile-locales-")
+    for language, charmap in EIGHT_BIT_LOCALES:
+        subprocess.run(["localedef", "-i", language, "-f", charmap,
+                        os.path.join(LOCALE_DIR, f"{language}.{charmap}")],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+# ---------------------------------------------------------------------------------------------
+# The unlock word
+
+# Standard input a terminal that is not the controlling terminal, for there is none: its echo is
+# off while the word is typed, and its modes come back after it, or when a signal ends the run.
+@case("no controlling terminal, standard input a terminal: the word unseen")
+def word_on_other_terminal():
+    with Program(controlling=False) as p:
+        p.wait_for(PROMPT)
+        expect(not p.modes()[3] & termios.ECHO, "echo on while the word is typed")
+        p.type(HALVED_WORD + b"\r")
+        p.wait_for(HALVED_BOX, BOX)
+        expect(HALVED_WORD not in p.since_mark(), "the word was echoed")
+        expect_modes(p.modes(), p.user, "after the word")
+        p.type(b"*\r")
+        p.wait_for(FAREWELL)
+        p.type(b"x\r")
+        expect_clean_end(p, p.wait_end())
+
+
+@case("no controlling terminal, standard input a terminal: SIGTERM in the word")
+def signal_on_other_terminal():
+    with Program(controlling=False) as p:
+        p.wait_for(PROMPT)
+        p.type(b"vit")
+        p.settle()
+        os.kill(p.pid, signal.SIGTERM)
+        status = p.wait_end()
+        expect(died_of(status, signal.SIGTERM), f"{describe(status)}, wanted death by SIGTERM")
+        expect_modes(p.modes(), p.user, "after the end")
+
+
+# Without any terminal the word is the first line of standard input, at most 8 keys of it: the
+# rest of that line is dropped, never taken as keys. (input, an input it must act the same as)
+FIRST_LINES = [(b"abcdefghijk\nb*", b"\nb*"), (b"abcdefgh\nb*", b"\nb*"),
+               (HALVED_WORD + b"xyz\nA*", b"\nA*"), (b"abcdefghijk", b""),
+               (HALVED_WORD + b"\nA*", HALVED_WORD + b"\nA*\n")]
+
+
+def without_terminal(data):
+    run = subprocess.run([PROGRAM], input=data, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                         start_new_session=True, timeout=WAIT,
+                         env={"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8"})
+    return run.returncode, run.stdout
+
+
+def first_line_case(data, same_as):
+    def run():
+        got, wanted = without_terminal(data), without_terminal(same_as)
+        expect(got == wanted, f"{data!r} gave {got!r}, unlike {same_as!r}")
+        expect(got[0] == 0 and len(got[1]) > 200, f"{data!r} gave {got!r}")
+    return run
+
+
+for data, same_as in FIRST_LINES:
+    case(f"no terminal: {data!r} acts as {same_as!r}")(first_line_case(data, same_as))
+
+
+def memory_holding(pid, needle):
+    """The writable mappings of the process that hold `needle`."""
+    places = []
+    with open(f"/proc/{pid}/maps") as maps, open(f"/proc/{pid}/mem", "rb", 0) as mem:
+        for line in maps:
+            fields = line.split()
+            start, end = (int(x, 16) for x in fields[0].split("-"))
+            # Sanitizers reserve terabytes that nothing is ever written to.
+            if not fields[1].startswith("rw") or end - start > 1 << 28:
+                continue
+            try:
+                mem.seek(start)
+                data = mem.read(end - start)
+            except OSError:
+                continue
+            if needle in data:
+                places.append(fields[5] if len(fields) > 5 else f"memory at {start:#x}")
+    return places
+
+
+# A word typed in one burst, with Enter or past its 8 keys: once it has been checked it is in no
+# buffer of the program, not even as the tail that a cleared one keeps. (name, the burst, the
+# box it leads to)
+WIPED_WORDS = [("a word and Enter", b"qzjxw\r", LOCKED),
+               ("20 keys", b"qzjxwkvbylimnopqrstu", LOCKED)]
+
+
+def wiped_case(burst, box):
+    def run():
+        with Program() as p:
+            at_prompt(p)
+            p.type(burst)
+            p.wait_for(box, BOX)
+            places = memory_holding(p.pid, b"zjxw")
+            expect(not places, f"the word is still in {', '.join(places)}")
+            finish(p, "read loop")
+    return run
+
+
+for name, burst, box in WIPED_WORDS:
+    case(f"the word gone from memory: {name}")(wiped_case(burst, box))
+
+
+# A typed line holds 4095 keys, as the kernel's canonical mode does. Past that a key rings the
+# bell and is dropped, while Enter and the editing keys still work. (name, the keys after the
+# bell, the screen they lead to)
+FULL_LINES = [("Enter", b"\r", KEHOTE), ("erase, a star and Enter", b"\x7f*\r", FAREWELL),
+              ("kill, a star and Enter", b"\x15*\r", FAREWELL)]
+
+
+def full_line_case(keys, screen):
+    def run():
+        with Program() as p:
+            at_loop(p)
+            p.paste(b"a" * 4095)
+            p.settle()
+            p.type(b"*")
+            p.wait_for(b"\a")
+            p.type(keys)
+            p.wait_for(screen)
+            if screen == KEHOTE:  # the 4095 pages, and no star among the keys
+                p.type(b"*\r")
+                p.wait_for(FAREWELL)
+            p.type(b"x")
+            expect_clean_end(p, p.wait_end())
+    return run
+
+
+for name, keys, screen in FULL_LINES:
+    case(f"a full line: the bell, then {name}")(full_line_case(keys, screen))
+
+
+# Standard descriptors closed at the start are taken by /dev/null, not by the program's own
+# files: each stream's text goes nowhere, and the run goes on as usual.
+CLOSED = [((2,), [PROMPT]), ((1,), [LOCKED]), ((0,), [REFUSAL]), ((0, 1, 2), [PROMPT, LOCKED])]
+
+
+def closed_case(fds, unseen):
+    def run():
+        with Program(closed=fds) as p:
+            p.wait_for("WINDOWSISSA")
+            status = blind_run(p)
+            expect_clean_end(p, status)
+            text = bytes(p.out).decode("utf-8", "replace")
+            for missing in unseen:
+                expect(missing not in text, f"{missing!r} reached the screen")
+    return run
+
+
+for fds, unseen in CLOSED:
+    case(f"started with descriptors {', '.join(map(str, fds))} closed")(closed_case(fds, unseen))
+
+
+# ---------------------------------------------------------------------------------------------
+# The digest tool at its prompt
+
+TOOL = ""  # hilperikkola-salasana, from the command line
+TOOL_PROMPT, TOOL_AGAIN = "Uusi salasana", "Sama uudestaan"
+
+
+def echo_off(p):
+    return not p.modes()[3] & termios.ECHO
+
+
+@case("the digest tool: Ctrl-Z at its prompt, then fg")
+def tool_stopped():
+    with Program(program=TOOL, job=True) as p:
+        p.wait_for(TOOL_PROMPT)
+        expect(echo_off(p), "echo on at the prompt")
+        p.type(b"\x1a")
+        expect(p.wait_stop() == signal.SIGTSTP, f"not stopped by Ctrl-Z: {describe(p.status)}")
+        expect_modes(p.modes(), p.user, "while stopped")
+        os.tcsetpgrp(p.slave, os.getpgrp())
+        termios.tcsetattr(p.slave, termios.TCSANOW, p.user)
+        os.tcsetpgrp(p.slave, p.pid)
+        os.killpg(p.pid, signal.SIGCONT)
+        p.settle()
+        expect(echo_off(p), "echo on after the resume")
+        p.type(b"abcde\n")
+        p.wait_for(TOOL_AGAIN)
+        p.type(b"abcde\n")
+        expect_clean_end(p, p.wait_end())
+        expect(b"abcde" not in p.out, "the word was echoed")
+
+
+def tool_ending_case(sig):
+    def run():
+        with Program(program=TOOL) as p:
+            p.wait_for(TOOL_PROMPT)
+            os.kill(p.pid, sig)
+            status = p.wait_end()
+            expect(died_of(status, sig), f"{describe(status)}, wanted death by {sig.name}")
+            expect_modes(p.modes(), p.user, "after the end")
+    return run
+
+
+for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGALRM, signal.SIGUSR1,
+            signal.SIGXCPU, signal.SIGSEGV):
+    case(f"the digest tool: {sig.name} at its prompt")(tool_ending_case(sig))
+
+
+# ---------------------------------------------------------------------------------------------
 
 def run_case(function, report):
     """In a child of its own, which leads a new session: the shell of the case."""
@@ -919,17 +1370,21 @@ def run_case(function, report):
 
 
 def main():
-    global PROGRAM
-    if len(sys.argv) != 2:
+    global PROGRAM, TOOL
+    if len(sys.argv) != 3:
         sys.exit(__doc__)
-    PROGRAM = os.path.abspath(sys.argv[1])
-    if not os.access(PROGRAM, os.X_OK):
-        sys.exit(f"{PROGRAM}: no such program")
+    PROGRAM, TOOL = (os.path.abspath(a) for a in sys.argv[1:])
+    for program in (PROGRAM, TOOL):
+        if not os.access(program, os.X_OK):
+            sys.exit(f"{program}: no such program")
+    make_locales()
     for fd in (0, 1, 2):  # a closed one would be reused by the ptys and pipes
         try:
             os.fstat(fd)
         except OSError:
             os.open(os.devnull, os.O_RDWR)
+    for name in SKIPPED:
+        print(f"SKIP  {name}: no HILPERIKKOLA_TESTISANA, the build's unlock word", flush=True)
     pending = list(CASES)
     running = {}
     failed = 0
@@ -955,6 +1410,7 @@ def main():
             failed += 1
             text = message.decode(errors="replace") or describe(status)
             print(f"FAIL  {name}\n      {text}", flush=True)
+    shutil.rmtree(LOCALE_DIR)
     print(f"{len(CASES) - failed} of {len(CASES)} cases passed")
     sys.exit(1 if failed else 0)
 

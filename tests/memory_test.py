@@ -7,7 +7,8 @@ The program runs in a new session, so without a terminal: the unlock word's line
 from redirected standard input and nothing is drawn. A short session of 10 keys sets the
 baseline; a 10 MB line and 100,000 keys must each stay within twice its peak. Most of the baseline
 is the unlock word check's working memory, so the two long runs must also stay within a small
-margin of it, well under what keeping the 10 MB line would take.
+margin of it, well under what keeping the 10 MB line would take. The word is a wrong one: the
+check refuses an empty word before it sets that memory up.
 """
 
 import os
@@ -15,17 +16,18 @@ import sys
 import tempfile
 
 MARGIN_KB = 2048
+WRONG_WORD = b"ei\n"
 SKIPPED = 77
 
 
 def ten_keys(out):
-    out.write(b"\nabcdefghi\n*")
+    out.write(WRONG_WORD + b"abcdefghi\n*")
 
 
 def long_line(out):
     # A character that code page 437 lacks, three bytes long: each is a refusal (a cheap key, no
     # page to write), and the sequences straddle the program's reads.
-    out.write(b"\n")
+    out.write(WRONG_WORD)
     left = 10_000_000 // 3 + 1
     while left:
         out.write("€".encode() * min(left, 100_000))
@@ -34,7 +36,7 @@ def long_line(out):
 
 
 def many_keys(out):
-    out.write(b"\n")
+    out.write(WRONG_WORD)
     out.write(b"".join(bytes([ord("a") + i % 26]) + b"\n" for i in range(50_000)))
     out.write(b"*")
 

@@ -1,9 +1,12 @@
+#include "avaus.hpp"
 #include "page_rules.hpp"
 #include "sivut.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +26,7 @@ std::vector<std::string_view> lines_of(std::string_view page) {
 bool in(std::string_view keys, char key) { return keys.find(key) != std::string_view::npos; }
 
 TEST(Sivut, EveryLetterHasAPageEndedByAZeroByte) {
+    UNLOCK_OR_SKIP();
     for (const char key : page_keys) {
         const auto page = sivut(key);
         ASSERT_TRUE(page) << key;
@@ -39,6 +43,7 @@ TEST(Sivut, NothingBehindOtherCharacters) {
 }
 
 TEST(Sivut, PagesHoldOnlyTheScreenByteSet) {
+    UNLOCK_OR_SKIP();
     const std::string_view finnish = "\x84\x86\x8E\x94\x99";
     for (const char key : page_keys) {
         const std::string_view page = *sivut(key);
@@ -58,6 +63,7 @@ TEST(Sivut, DeliveredProfile) {
     const std::string_view lines25 = "F";
     const std::string_view leading_line_feed = "clmnpsBHIMNQUW";
     const std::string_view no_empty_line = "qsyZ";
+    UNLOCK_OR_SKIP();
 
     std::size_t lower_bytes = 0, upper_bytes = 0;
     for (const char key : page_keys) {
@@ -84,6 +90,25 @@ TEST(Sivut, DeliveredProfile) {
     EXPECT_EQ(upper_bytes, 31'923u);
 }
 
+TEST(Sivut, TheUpperHalfIsClosedUntilOpened) {
+    lukitse_sivut();
+    for (const char key : page_keys.substr(26)) EXPECT_FALSE(sivut(key)) << key;
+    for (const char key : page_keys.substr(0, 26)) EXPECT_TRUE(sivut(key)) << key;
+}
+
+// Opened, the upper half is its page files to the byte, as the page rules turn them.
+TEST(Sivut, TheUpperHalfOpensToItsPageFiles) {
+    UNLOCK_OR_SKIP();
+    for (const char key : page_keys.substr(26)) {
+        std::ifstream in(std::string(PAGES_DIR "/upper/") + key + ".txt", std::ios::binary);
+        std::ostringstream file;
+        file << in.rdbuf();
+        std::string text = file.str();
+        text.pop_back();  // the file's last line feed
+        EXPECT_EQ(*sivut(key), pages::check_page(text).cp437) << key;
+    }
+}
+
 TEST(PageRules, ConvertsTheFinnishLettersToCodePage437) {
     const pages::CheckedPage page = pages::check_page("äåÄöÖ \"Hei!\" - 100 prosenttia\n\nloppu");
     EXPECT_TRUE(page.errors.empty());
@@ -94,7 +119,10 @@ TEST(PageRules, RejectsABrokenPageNamingTheLine) {
     const std::string full_line(80, 'x');
     const std::string lines26 = [] {
         std::string s = "1";
-        for (int i = 2; i <= 26; ++i) s += "\n" + std::to_string(i);
+        for (int i = 2; i <= 26; ++i) {
+            s += '\n';
+            s += std::to_string(i);
+        }
         return s;
     }();
     struct Case {

@@ -1,78 +1,310 @@
-#include "digest.hpp"
+#include "argon2_digest.hpp"
+#include "avaus.hpp"
+#include "cp437.hpp"
+#include "page_rules.hpp"
 #include "salasana.hpp"
+#include "sinetoi.hpp"
+#include "sivut.hpp"
+#include "tekstit.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-TEST(Salasana, OnlyTheExactWordOpens) {
-    const std::string kissa = digest_of("kissa");
+constexpr std::string_view all_capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What a command prints on standard output, and its exit status.
+struct Ran {
+    int status;
+    std::string output;
+};
+
+Ran run(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    std::array<char, 256> chunk;
+    while (std::fgets(chunk.data(), chunk.size(), pipe)) output += chunk.data();
+    const int status = pclose(pipe);
+#ifdef _WIN32
+    return {status, output};
+#else
+    return {WEXITSTATUS(status), output};
+#endif
+}
+
+std::array<std::uint8_t, 32> derived(const Argon2Digest& digest, std::string_view word) {
+    std::array<std::uint8_t, 32> key{};
+    EXPECT_TRUE(crypto::derive_key(digest.cost(), word, key));
+    return key;
+}
+
+bool same(const std::array<std::uint8_t, 32>& key, const std::vector<std::uint8_t>& hash) {
+    return std::ranges::equal(key, hash);
+}
+
+// The word kissa's digest as Debian's argon2 command made it, with another salt and cost than
+// the build's:  printf %s kissa | argon2 CvK1NukFojVNkDFT -id -k 19456 -t 2 -p 1 -l 32 -e
+constexpr std::string_view kissa_digest =
+    "$argon2id$v=19$m=19456,t=2,p=1$Q3ZLMU51a0ZvalZOa0RGVA$"
+    "kugxdoB0A+bRsZcluXtRPb+fxY0AXYwq6yksjmNMQHg";
+
+// Pages A-Z of a fixture, sealed under that digest as the build seals its own.
+struct Sealed {
+    Argon2Digest digest;
+    std::array<std::string, 26> texts;
+    Sinetoidut sealed;
+
+    Lukitut lukitut() const { return {digest.cost(), sealed.sivut, sealed.sinetit}; }
+};
+
+const Sealed& kissa() {
+    static const Sealed fixture = [] {
+        Sealed f{*parse_digest(kissa_digest), {}, {}};
+        for (std::size_t i = 0; i < f.texts.size(); ++i)
+            f.texts[i] = "Sivu " + std::string(1, all_capitals[i]) + std::string(i, '!');
+        f.sealed = *sinetoi(std::span<const std::uint8_t, 32>(f.digest.hash.data(), 32), f.texts);
+        return f;
+    }();
+    return fixture;
+}
+
+void expect_locked(const char* what) {
+    for (const char key : all_capitals) EXPECT_FALSE(sivut(key)) << what << ": page " << key;
+}
+
+TEST(Unlock, OnlyTheExactWordOpensAndThenAllOfTheUpperHalf) {
     struct Case {
         const char* arvaus;
         bool opens;
     };
     const Case cases[] = {
-        {"kissa", true}, {"KISSA", false}, {"Kissa", false}, {"kiss", false},
-        {"kissat", false}, {"", false}, {"kis\x7fsa", false}, {"koira", false},
+        {"kissa", true}, {"KISSA", false}, {"Kissa", false}, {"kiss", false}, {"kissat", false},
+        {"", false},     {"kis\x7fsa", false}, {"koira", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(avaa(kissa, c.arvaus), c.opens) << c.arvaus;
+    for (const Case& c : cases) {
+        lukitse_sivut();
+        EXPECT_EQ(avaa(c.arvaus, kissa().lukitut()), c.opens) << c.arvaus;
+        if (!c.opens) {
+            expect_locked(c.arvaus);
+            continue;
+        }
+        for (std::size_t i = 0; i < all_capitals.size(); ++i) {
+            const auto page = sivut(all_capitals[i]);
+            ASSERT_TRUE(page) << all_capitals[i];
+            EXPECT_EQ(*page, kissa().texts[i]);
+            EXPECT_EQ(page->data()[page->size()], '\0');
+        }
+    }
+    lukitse_sivut();
+    expect_locked("closed again");
 }
 
-TEST(Salasana, MalformedOrEmptySettingNeverOpens) {
-    const std::string kissa = digest_of("kissa");
+// Any byte of the stored data changed, a copy of it opened with the right word: locked, with
+// nothing of the half left open. The unchanged copy opens.
+TEST(Unlock, AChangedByteOfTheStoredDataKeepsItLocked) {
+    const Sealed& k = kissa();
+    const Sinetti& m = k.sealed.sivut['M' - 'A'];
+    enum Part { sealed_byte, nonce_byte, length };
+    struct Case {
+        const char* what;
+        Part part;
+        std::size_t at;
+    };
+    const Case cases[] = {
+        {"nothing", sealed_byte, SIZE_MAX},
+        {"first byte of A's ciphertext", sealed_byte, 0},
+        {"a byte in the middle of M's ciphertext", sealed_byte, m.alku + m.koko / 2},
+        {"first byte of M's tag", sealed_byte, m.alku + m.koko},
+        {"last byte of M's tag", sealed_byte, m.alku + m.koko + 15},
+        {"last byte of Z's tag", sealed_byte, k.sealed.sinetit.size() - 1},
+        {"a byte of Q's nonce", nonce_byte, 'Q' - 'A'},
+        {"M's length one short", length, 'M' - 'A'},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = k.sealed.sinetit;
+        std::array<Sinetti, 26> pages = k.sealed.sivut;
+        if (c.part == sealed_byte && c.at != SIZE_MAX) bytes.at(c.at) ^= 0x01;
+        if (c.part == nonce_byte) pages.at(c.at).nonce[5] ^= 0x80;
+        if (c.part == length) --pages.at(c.at).koko;
+        lukitse_sivut();
+        const bool opens = avaa("kissa", Lukitut{k.digest.cost(), pages, bytes});
+        EXPECT_EQ(opens, c.at == SIZE_MAX) << c.what;
+        if (!opens) expect_locked(c.what);
+    }
+}
+
+TEST(Unlock, TheBuildsOwnDataWithAFlippedByteKeepsItLocked) {
+    UNLOCK_OR_SKIP();
+    const Lukitut& built = lukitut();
+    std::vector<std::uint8_t> bytes(built.sinetit.begin(), built.sinetit.end());
+    bytes.at(built.sivut['Q' - 'A'].alku + 7) ^= 0x04;
+    EXPECT_FALSE(avaa(std::string(testisana).c_str(), Lukitut{built.hinta, built.sivut, bytes}));
+    expect_locked("the build's data with a flipped byte");
+    EXPECT_TRUE(avaa(std::string(testisana).c_str()));
+}
+
+TEST(Digest, ReadsTheArgon2CommandsFormAndWritesItBack) {
+    const auto d = parse_digest(kissa_digest);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->memory_kib, 19456u);
+    EXPECT_EQ(d->passes, 2u);
+    EXPECT_EQ(d->lanes, 1u);
+    EXPECT_EQ(std::string(d->salt.begin(), d->salt.end()), "CvK1NukFojVNkDFT");
+    EXPECT_EQ(d->hash.size(), 32u);
+    EXPECT_EQ(format_digest(*d), kissa_digest);
+}
+
+TEST(Digest, RefusesWhatIsNotThatForm) {
+    const std::string good(kissa_digest);
+    const std::string salt = "Q3ZLMU51a0ZvalZOa0RGVA", hash = "kugxdoB0A+bRsZcluXtRPb+fxY0AXYwq6yksjmNMQHg";
+    const std::string head = "$argon2id$v=19$m=19456,t=2,p=1$";
     const std::string cases[] = {
         "",
-        "kissa",                               // the plain word is no digest
-        kissa.substr(0, kissa.size() - 1),     // hash cut short
-        kissa + "x",
-        "$6$" + kissa.substr(3),               // another method
-        "$y$$$" + std::string(43, 'a'),
-        kissa.substr(0, kissa.rfind('$')) + "$" + std::string(42, '*') + "a",
+        "kissa",
+        "$argon2i$v=19$m=19456,t=2,p=1$" + salt + "$" + hash,
+        "$argon2id$v=16$m=19456,t=2,p=1$" + salt + "$" + hash,
+        "$argon2id$v=19$m=19456,t=2$" + salt + "$" + hash,
+        "$argon2id$v=19$m=019456,t=2,p=1$" + salt + "$" + hash,
+        "$argon2id$v=19$m=-1,t=2,p=1$" + salt + "$" + hash,
+        "$argon2id$v=19$m=99999999999,t=2,p=1$" + salt + "$" + hash,
+        head + salt,
+        head + "$" + hash,                      // no salt
+        head + salt + "$" + hash + "$",
+        head + salt + "==$" + hash,             // padding
+        head + salt + "$" + hash + "=",
+        head + salt + "$" + hash.substr(0, 42) + "h",  // bits beyond the last byte
+        head + salt + "$" + hash.substr(0, 40),        // 30 bytes
+        head + salt + "$" + hash + "AAAA",             // 35 bytes
+        head + salt + "$" + hash.substr(0, 20) + "*" + hash.substr(21),
     };
-    for (const std::string& setting : cases) {
-        EXPECT_FALSE(kelvollinen_tiiviste(setting)) << setting;
-        EXPECT_FALSE(avaa(setting, "kissa")) << setting;
-    }
-    EXPECT_TRUE(kelvollinen_tiiviste(kissa));
+    for (const std::string& text : cases) EXPECT_FALSE(parse_digest(text)) << text;
+    EXPECT_TRUE(parse_digest(good));
 }
+
+// libgcrypt derives the bytes the reference command does, and the digest is written the same way.
+TEST(Digest, SameBytesAsTheArgon2Command) {
+    if (std::string_view(ARGON2_PROGRAM).empty()) GTEST_SKIP() << "no argon2 (Debian: argon2)";
+    for (const char* cost : {"-k 19456 -t 2 -p 1", "-m 15 -t 3 -p 1", "-k 24576 -t 2 -p 3"}) {
+        const Ran r = run("printf %s ankka | " ARGON2_PROGRAM " suolaa16merkkia0 -id " +
+                          std::string(cost) + " -l 32 -e");
+        ASSERT_EQ(r.status, 0) << cost;
+        const std::string printed = r.output.substr(0, r.output.find('\n'));
+        const auto d = parse_digest(printed);
+        ASSERT_TRUE(d) << printed;
+        EXPECT_TRUE(same(derived(*d, "ankka"), d->hash)) << cost;
+        EXPECT_EQ(format_digest(*d), printed);
+    }
+}
+
+// The digest tool is a Unix program: a Windows build has none.
+bool no_tool() { return std::string_view(HILPERIKKOLA_SALASANA_TOOL).empty(); }
 
 // The digest tool, run without a terminal so that it reads standard input.
-struct ToolRun {
-    int status;
-    std::string output;
-};
-
-ToolRun run_tool(const std::string& input) {
-    const std::string command = "printf '" + input + "' | setsid -w " HILPERIKKOLA_SALASANA_TOOL " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 256> chunk;
-    while (std::fgets(chunk.data(), chunk.size(), pipe)) output += chunk.data();
-    return {WEXITSTATUS(pclose(pipe)), output};
+Ran run_tool(const std::string& input) {
+    return run("printf '" + input + "' | setsid -w " HILPERIKKOLA_SALASANA_TOOL " 2>/dev/null");
 }
 
-TEST(SalasanaTool, PrintsADigestThatOpensWithTheWord) {
-    const ToolRun r = run_tool("ankka\\nankka\\n");
-    ASSERT_EQ(r.status, 0);
-    ASSERT_TRUE(r.output.ends_with("\n"));
-    const std::string digest = r.output.substr(0, r.output.size() - 1);
-    EXPECT_TRUE(kelvollinen_tiiviste(digest)) << digest;
-    EXPECT_TRUE(avaa(digest, "ankka"));
-    EXPECT_FALSE(avaa(digest, "ANKKA"));
+TEST(SalasanaTool, PrintsAFreshDigestOfTheWord) {
+    if (no_tool()) GTEST_SKIP() << "no digest tool in this build";
+    std::vector<std::string> printed;
+    for (int i = 0; i < 2; ++i) {
+        const Ran r = run_tool("ankka\\nankka\\n");
+        ASSERT_EQ(r.status, 0);
+        ASSERT_TRUE(r.output.ends_with("\n"));
+        printed.push_back(r.output.substr(0, r.output.size() - 1));
+        const auto d = parse_digest(printed.back());
+        ASSERT_TRUE(d) << printed.back();
+        EXPECT_EQ(d->salt.size(), 16u);
+        EXPECT_GE(d->memory_kib, 19456u);
+        EXPECT_GE(d->passes, 2u);
+        EXPECT_TRUE(same(derived(*d, "ankka"), d->hash));
+        EXPECT_FALSE(same(derived(*d, "ANKKA"), d->hash));
+    }
+    EXPECT_NE(printed[0], printed[1]);
 }
 
 TEST(SalasanaTool, RejectsABadWord) {
+    if (no_tool()) GTEST_SKIP() << "no digest tool in this build";
     for (const char* input : {"ankk\\nankk\\n", "ankkaa\\nankkaa\\n", "Ankka\\nAnkka\\n",
                               "ank4a\\nank4a\\n", "\\xc3\\xa4ijät\\n\\xc3\\xa4ijät\\n",
                               "ankka\\nkanaa\\n", "ankka\\n", ""}) {
-        const ToolRun r = run_tool(input);
+        const Ran r = run_tool(input);
         EXPECT_EQ(r.status, 1) << input;
         EXPECT_EQ(r.output, "") << input;
     }
+}
+
+// The lines of the page files of one half of at least 16 bytes, in code page 437 and in UTF-8.
+struct Lines {
+    std::vector<std::string> cp437, utf8;
+};
+
+Lines long_lines(std::string_view letters) {
+    Lines out;
+    for (const char key : letters) {
+        const std::string folder = key >= 'a' ? "/lower/" : "/upper/";
+        const std::string utf8 = read_file(PAGES_DIR + folder + key + ".txt");
+        const std::string cp437 = pages::check_page(utf8.substr(0, utf8.size() - 1)).cp437;
+        for (const auto& [text, lines] : {std::pair{&utf8, &out.utf8}, std::pair{&cp437, &out.cp437}}) {
+            std::istringstream in(*text);
+            for (std::string line; std::getline(in, line);)
+                if (line.size() >= 16) lines->push_back(line);
+        }
+    }
+    return out;
+}
+
+bool in_lower_half_or_screen_texts(const std::string& cp437_line) {
+    for (char key = 'a'; key <= 'z'; ++key)
+        if (sivut(key)->find(cp437_line) != std::string_view::npos) return true;
+    return std::ranges::any_of(tekstit::kaikki, [&](std::string_view text) {
+        return text.find(cp437_line) != std::string_view::npos;
+    });
+}
+
+TEST(Program, HoldsNoLineOfTheUpperHalfNorTheHash) {
+    const std::string program = read_file(HILPERIKKOLA_PROGRAM);
+    ASSERT_GT(program.size(), 10'000u);
+    const Lines upper = long_lines(all_capitals);
+    ASSERT_EQ(upper.cp437.size(), upper.utf8.size());
+    std::size_t scanned = 0;
+    for (std::size_t i = 0; i < upper.cp437.size(); ++i) {
+        if (in_lower_half_or_screen_texts(upper.cp437[i])) continue;
+        ++scanned;
+        EXPECT_EQ(program.find(upper.cp437[i]), std::string::npos) << upper.utf8[i];
+        EXPECT_EQ(program.find(upper.utf8[i]), std::string::npos) << upper.utf8[i];
+    }
+    EXPECT_GT(scanned, upper.cp437.size() / 2);
+
+    const std::string setting = read_file(HILPERIKKOLA_SALASANA_FILE);
+    const auto digest = parse_digest(setting.substr(0, setting.size() - 1));
+    ASSERT_TRUE(digest);
+    const std::string hash_text = setting.substr(setting.rfind('$') + 1, 43);
+    EXPECT_EQ(program.find(std::string(digest->hash.begin(), digest->hash.end())), std::string::npos);
+    EXPECT_EQ(program.find(hash_text), std::string::npos);
+}
+
+TEST(Program, HoldsTheLowerHalf) {
+    const std::string program = read_file(HILPERIKKOLA_PROGRAM);
+    const Lines lower = long_lines("abcdefghijklmnopqrstuvwxyz");
+    ASSERT_FALSE(lower.cp437.empty());
+    for (const std::string& line : lower.cp437)
+        EXPECT_NE(program.find(line), std::string::npos) << line;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "console.hpp"
 #include "dump.hpp"
 #include "hilperikkola.hpp"
-#include "salasana_asetus.hpp"
+#include "salasana.hpp"
 #include "scripted_io.hpp"
 
 #include <cstdio>
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     ScriptedIo io(script);
     {
         Console console(io);
-        hilperikkola(console, salasana);
+        hilperikkola(console, avaa);
     }
     if (no_console) {
         std::fwrite(io.output.data(), 1, io.output.size(), stdout);

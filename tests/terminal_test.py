@@ -5,6 +5,8 @@ screen_dump prints them. A shell pane checks that every way out gives the termin
 
     terminal_test.py HILPERIKKOLA SCREEN_DUMP
 
+The unlock word of the build comes from the environment variable HILPERIKKOLA_TESTISANA; without
+it the windows that need the unlocked level are skipped.
 Needs no terminal and no standard input. Exits 77 (skipped) when tmux is not installed.
 """
 
@@ -25,6 +27,8 @@ PROMPT = "ANNA SALASANA"  # on the first screen, while the unlock word is read
 BOX_END = "Kirjoita  *  merkki  kun lopetat."  # the key hint under the locked or unlocked box
 FAREWELL_END = "Paina jotain näppäintä, lopetetaan ohjelma."
 
+WORD = os.environ.get("HILPERIKKOLA_TESTISANA", "")  # the build's unlock word
+
 SETTLE = 0.15  # seconds a pane must stay unchanged to count as drawn
 WAIT = 5.0  # the longest wait for one screen
 
@@ -35,11 +39,12 @@ ANSI_TO_DOS = {0: 0, 1: 4, 2: 2, 3: 6, 4: 1, 5: 5, 6: 3, 7: 7}
 class KeyScript:
     """What is typed: the unlock burst at the first prompt (None: nothing, the run stays at the
     prompt), then the keys typed at the read loop, in pieces that each wait for the screen to
-    settle. '\\r' stands for Enter."""
+    settle. '\\r' stands for Enter. `unlocks`: the burst is the unlock word."""
 
-    def __init__(self, name, unlock, *typed):
+    def __init__(self, name, unlock, *typed, unlocks=False):
         self.name, self.unlock, self.pieces = name, unlock, typed
         self.typed = "".join(typed)
+        self.unlocks = unlocks
 
     def dump_args(self):
         def escaped(keys):
@@ -50,19 +55,20 @@ class KeyScript:
 
 
 LOCKED_A = KeyScript("locked, page a", "\r", "a\r")
-UNLOCKED_Q = KeyScript("unlocked, page Q", "vitsi\r", "Q\r")
+UNLOCKED_Q = KeyScript("unlocked, page Q", WORD + "\r", "Q\r", unlocks=True)
 REFUSAL = KeyScript("refusal of 1", "\r", "1\r")
 LOCKED_CAPITAL = KeyScript("locked, refusal of Q", "\r", "Q\r")
 LOWER_L = KeyScript("locked, page l (24 lines)", "\r", "l\r")
-LOWER_N = KeyScript("unlocked, page n (24 lines)", "vitsi\r", "n\r")
-UPPER_F = KeyScript("unlocked, page F (25 lines)", "vitsi\r", "F\r")
+LOWER_N = KeyScript("unlocked, page n (24 lines)", WORD + "\r", "n\r", unlocks=True)
+UPPER_F = KeyScript("unlocked, page F (25 lines)", WORD + "\r", "F\r", unlocks=True)
 FAREWELL = KeyScript("farewell", "\r", "*\r")
 AT_PROMPT = KeyScript("unlock prompt", None)
 LOCKED_BOX = KeyScript("locked box", "\r")
-BOX = KeyScript("unlocked box", "vitsi\r")
+BOX = KeyScript("unlocked box", WORD + "\r", unlocks=True)
 PAGE_K = KeyScript("locked, page k (23 lines)", "\r", "k\r")
 # Typed on the bottom row after a page, the echo wraps and scrolls the screen by itself.
-ECHO_SCROLLS = KeyScript("echo scrolling after page F", "vitsi\r", "F\r", "abcdefghijkl")
+ECHO_SCROLLS = KeyScript("echo scrolling after page F", WORD + "\r", "F\r", "abcdefghijkl",
+                         unlocks=True)
 
 # (pane columns, rows, key script, the model row the pane's first row shows)
 WINDOWS = [
@@ -482,6 +488,10 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
             cases = []
             for i, (columns, rows, script, top) in enumerate(WINDOWS):
+                if script.unlocks and not WORD:
+                    print(f"skip  {columns}x{rows} {script.name}: no HILPERIKKOLA_TESTISANA, "
+                          "the build's unlock word", flush=True)
+                    continue
                 cases.append((f"{columns}x{rows} {script.name}",
                               pool.submit(window_case, i, columns, rows, script, top)))
             cases.append(("resizes while page k shows", pool.submit(resize_case)))

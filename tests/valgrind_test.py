@@ -6,19 +6,23 @@
 Each session gives the unlock word's line and then keys on standard input, in a new session
 (setsid -w) so that there is no /dev/tty and the program reads its keys from standard input. A
 session passes when the program ends with 0, memcheck reports no error and no leaked block, and the
-run reached the level the word opens.
+run reached the level the word opens. The build's unlock word comes from the environment variable
+HILPERIKKOLA_TESTISANA; without it the sessions of the unlocked level are skipped.
 """
 
+import os
 import subprocess
 import sys
 import tempfile
 
+WORD = os.environ.get("HILPERIKKOLA_TESTISANA", "").encode()
+
 SESSIONS = [
     # name, standard input, what the output must hold
     ("locked", b"\naBq 1*", "Pieleen meni"),
-    ("unlocked", b"vitsi\naBq 1*", "JEP! Salasana on oikea!"),
-    ("end of input without the stop key", "vitsi\nZ\nä€\n".encode(), "Kiitokset kun kokeilit"),
-    ("word longer than the prompt takes", b"vitsivitsivitsi\nk*", "Pieleen meni"),
+    ("unlocked", WORD + b"\naBq 1*", "JEP! Salasana on oikea!"),
+    ("end of input without the stop key", WORD + "\nZ\nä€\n".encode(), "Kiitokset kun kokeilit"),
+    ("word longer than the prompt takes", (WORD or b"kissa") * 3 + b"\nk*", "Pieleen meni"),
 ]
 
 
@@ -45,7 +49,12 @@ def run(valgrind, setsid, program, name, stdin, expected):
 
 def main():
     valgrind, setsid, program = sys.argv[1:4]
-    results = [run(valgrind, setsid, program, *session) for session in SESSIONS]
+    results = []
+    for name, stdin, expected in SESSIONS:
+        if not WORD and "Pieleen" not in expected:
+            print(f"skip  {name}: no HILPERIKKOLA_TESTISANA, the build's unlock word")
+            continue
+        results.append(run(valgrind, setsid, program, name, stdin, expected))
     return 0 if all(results) else 1
 
 

@@ -1,9 +1,10 @@
+#include "avaus.hpp"
 #include "console.hpp"
 #include "cp437.hpp"
-#include "digest.hpp"
 #include "dump.hpp"
 #include "hilperikkola.hpp"
 #include "renderer.hpp"
+#include "salasana.hpp"
 #include "scripted_io.hpp"
 #include "sivut.hpp"
 
@@ -15,11 +16,8 @@
 
 namespace {
 
-// The digest of the word "kissa".
-const std::string& kissa() {
-    static const std::string digest = digest_of("kissa");
-    return digest;
-}
+// The build's unlock word.
+const std::string sana(testisana);
 
 std::string utf8(std::string_view cp437_text) {
     std::string out;
@@ -58,7 +56,7 @@ Session run(ScriptedIo::Script script) {
     Session r;
     {
         Console console(io);
-        r.status = hilperikkola(console, kissa());
+        r.status = hilperikkola(console, avaa);
         r.screen = dump_text(console.screen());
         r.row = console.screen().row();
         r.col = console.screen().col();
@@ -133,12 +131,13 @@ TEST(MainFlow, BannerInCyanAndThePromptOnRow24InTheStartupColour) {
 }
 
 TEST(MainFlow, ResultBoxesAndTheKeyHint) {
+    SKIP_WITHOUT_TEST_WORD();
     struct Case {
         std::string word;
         std::string_view screen;
         int typing_row;
     };
-    const Case cases[] = {{"kissa\r", unlocked_screen, 7}, {"\r", locked_screen, 8}};
+    const Case cases[] = {{sana + "\r", unlocked_screen, 7}, {"\r", locked_screen, 8}};
     for (const Case& c : cases) {
         const Session r = run({.keyboard = {c.word}, .standard_input = "x"});
         const std::string at_read = r.waits[1];  // waiting for the first typed line
@@ -148,18 +147,21 @@ TEST(MainFlow, ResultBoxesAndTheKeyHint) {
 }
 
 TEST(MainFlow, TheWordDecidesTheLevelForTheWholeRun) {
+    SKIP_WITHOUT_TEST_WORD();
     struct Case {
         std::vector<std::string> keyboard;
         bool opens;
     };
+    std::string capitals = sana;
+    for (char& c : capitals) c = static_cast<char>(c - 'a' + 'A');
     const std::vector<Case> cases{
-        {{"kissa\r"}, true},
-        {{"\r"}, false},                  // Enter alone
-        {{"KISSA\r"}, false},             // case counts
-        {{"kisu\x7fsa\r"}, false},        // the backspace is part of the word
-        {{"kissat\r"}, false},
-        {{"kissakissa", "kissa\r"}, false},  // stops at the 8th key, the rest is dropped
-        {{}, false},                      // no keyboard at all
+        {{sana + "\r"}, true},
+        {{"\r"}, false},                                          // Enter alone
+        {{capitals + "\r"}, false},                               // case counts
+        {{sana.substr(0, 3) + "u\x7f" + sana.substr(3) + "\r"}, false},  // the backspace is part of the word
+        {{sana + "t\r"}, false},
+        {{sana + sana, sana + "\r"}, false},  // stops at the 8th key, the rest is dropped
+        {{}, false},                          // no keyboard at all
     };
     for (const Case& c : cases) {
         const Session r = run({.keyboard = c.keyboard, .standard_input = "Q\r*\r"});
@@ -184,8 +186,9 @@ TEST(MainFlow, StopKeyMidLineEndsTheRunThere) {
 }
 
 TEST(MainFlow, EndOfInputEndsTheRunWithTheFarewell) {
+    SKIP_WITHOUT_TEST_WORD();
     for (const bool typed : {true, false}) {
-        const Session r = run({.keyboard = {"kissa\r"}, .standard_input = "a\n", .typed = typed});
+        const Session r = run({.keyboard = {sana + "\r"}, .standard_input = "a\n", .typed = typed});
         EXPECT_EQ(rows(r.screen)[12], "Kiitokset kun kokeilit tätä ohjelmaa.");
         EXPECT_EQ(r.status, 0);
     }
@@ -202,6 +205,7 @@ TEST(KeyHandler, WhatEachCharacterDoesAtEachLevel) {
         int merkki;
         What locked, unlocked;
     };
+    UNLOCK_OR_SKIP();
     const Case cases[] = {
         {'\n', skip, skip},     {'a', page, page},       {'z', page, page},
         {'A', refusal, page},   {'Z', refusal, page},    {'0', refusal, refusal},
@@ -247,6 +251,7 @@ TEST(KeyHandler, WhereTheRepromptLandsAndWhatScrollsAway) {
     const Case cases[] = {
         {'a', 24, 0}, {'b', 25, 0}, {'E', 25, 0}, {'l', 25, 1}, {'B', 25, 1}, {'F', 25, 3},
     };
+    UNLOCK_OR_SKIP();
     for (const Case& c : cases) {
         ScriptedIo io({});
         Console console(io);
@@ -262,6 +267,7 @@ TEST(KeyHandler, WhereTheRepromptLandsAndWhatScrollsAway) {
 }
 
 TEST(KeyHandler, PageBeginningWithALineFeedStartsOnRow2) {
+    UNLOCK_OR_SKIP();
     for (const char key : {'c', 'H'}) {
         ScriptedIo io({});
         Console console(io);
@@ -289,7 +295,7 @@ TEST(KeyHandler, TypedLines) {
     for (const Case& c : cases) {
         ScriptedIo io({.keyboard = {"\r"}, .standard_input = c.typed});
         Console console(io);
-        hilperikkola(console, kissa());
+        hilperikkola(console, avaa);
         // banner, box, each page or refusal, farewell
         EXPECT_EQ(console.screen().clears(), 3 + c.pages_shown) << c.typed;
         EXPECT_EQ(console.screen().bells(), c.bells) << c.typed;
@@ -299,6 +305,7 @@ TEST(KeyHandler, TypedLines) {
 
 // What a page view costs on the wire stays within the renderer's byte budget.
 TEST(KeyHandler, PageViewFitsTheByteBudget) {
+    UNLOCK_OR_SKIP();
     ScriptedIo io({});
     Console console(io);
     Renderer renderer;

@@ -113,7 +113,10 @@ private:
     }
     static std::string describe(const VTermScreenCell& got, bool colour) {
         std::string out = got.chars[0] == 0 ? std::string("empty") : code_point(got.chars[0]);
-        for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && got.chars[i]; ++i) out += "+" + code_point(got.chars[i]);
+        for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && got.chars[i]; ++i) {
+            out += '+';
+            out += code_point(got.chars[i]);
+        }
         if (got.width != 1) out += " width " + std::to_string(got.width);
         if (colour) {
             out += " fg " + colour_name(fg_index(got.fg)) + " bg " + colour_name(bg_index(got.bg));

@@ -1,8 +1,8 @@
 // The renderer's bytes fed to a real terminal emulator (libvterm): after every frame the terminal
 // must show what the screen model holds, cell by cell, and put its cursor where the model's is.
 
+#include "avaus.hpp"
 #include "console.hpp"
-#include "digest.hpp"
 #include "hilperikkola.hpp"
 #include "renderer.hpp"
 #include "screen.hpp"
@@ -18,12 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The digest of the word "kissa".
-const std::string& kissa() {
-    static const std::string digest = digest_of("kissa");
-    return digest;
-}
 
 struct View {
     int cols, rows;
@@ -114,6 +108,8 @@ TEST_P(OnTerminal, EveryPageOfTheCatalogueAtBothLevels) {
 
 // The whole run on the scripted console, each screen it waits at drawn on the terminal.
 TEST_P(OnTerminal, TheRunFromBannerToFarewell) {
+    SKIP_WITHOUT_TEST_WORD();
+    const std::string sana(testisana);
     struct Case {
         std::string_view what;
         ScriptedIo::Script script;
@@ -122,7 +118,7 @@ TEST_P(OnTerminal, TheRunFromBannerToFarewell) {
     const std::string long_line = std::string(170, '7') + "\x7f\x7f\x7f" + "\x01" + std::string(9, '8');
     const Case cases[] = {
         {"unlocked, a page of each level",
-         {.keyboard = {"kissa\r", "x"}, .standard_input = "a\nB\n*\n"},
+         {.keyboard = {sana + "\r", "x"}, .standard_input = "a\nB\n*\n"},
          {"ANNA SALASANA", "JEP! Salasana on oikea!", "Anna toinen kirjain",
           "Paina jotain näppäintä, lopetetaan ohjelma."}},
         {"locked, a capital and a digit refused",
@@ -130,24 +126,24 @@ TEST_P(OnTerminal, TheRunFromBannerToFarewell) {
          {"Pieleen meni, otan osaa.", "Erikoismerkki tai väärä salasana!!",
           "Lue myös herjat A-Z kirjainten takaa!!"}},
         {"the word typed in bursts",
-         {.keyboard = {"ki", "ss", "a\r"}, .standard_input = "Z\n*\n"},
+         {.keyboard = {sana.substr(0, 2), sana.substr(2, 2), sana.substr(4) + "\r"}, .standard_input = "Z\n*\n"},
          {"JEP! Salasana on oikea!"}},
         {"empty lines typed until the box scrolls away",
-         {.keyboard = {"kissa\r", "x"}, .standard_input = std::string(40, '\n') + "*\n"},
+         {.keyboard = {sana + "\r", "x"}, .standard_input = std::string(40, '\n') + "*\n"},
          {"Kiitokset kun kokeilit tätä ohjelmaa."}},
         {"a long line at the bottom, wrapped, erased across the wrap and killed",
-         {.keyboard = {"kissa\r", "x"},
+         {.keyboard = {sana + "\r", "x"},
           .standard_input = std::string(22, '\n') + long_line + std::string(75, '\x7f') + "\x15" + "b\n*\n"},
          {"Kiitokset kun kokeilit tätä ohjelmaa."}},
         {"the end of input on a page",
-         {.keyboard = {"kissa\r"}, .standard_input = "c\n"},
+         {.keyboard = {sana + "\r"}, .standard_input = "c\n"},
          {"Kiitokset kun kokeilit tätä ohjelmaa."}},
     };
     for (const Case& c : cases) {
         CheckedIo io(c.script, GetParam());
         {
             Console console(io.scripted);
-            EXPECT_EQ(hilperikkola(console, kissa()), 0) << c.what;
+            EXPECT_EQ(hilperikkola(console, avaa_ilman_johtamista), 0) << c.what;
         }
         EXPECT_EQ(io.checked.first_mismatch, "") << c.what;
         for (const std::string_view text : c.seen) EXPECT_TRUE(io.waited_at(text)) << c.what << ": " << text;

@@ -9,7 +9,7 @@
 #include "console.hpp"
 #include "cp437.hpp"
 #include "hilperikkola.hpp"
-#include "salasana_asetus.hpp"
+#include "salasana.hpp"
 #include "screen.hpp"
 #include "scripted_io.hpp"
 
@@ -27,10 +27,10 @@ struct Picture {
     ScriptedIo::Script script;
 };
 
-// The banner at the unlock prompt, and page k after the unlock word, with the re-prompt.
+// The banner at the unlock prompt, and page k with the re-prompt, the same at either level.
 const std::array<Picture, 2> pictures{{
     {"banner.svg", {}},
-    {"page.svg", {.keyboard = {"vitsi\r"}, .standard_input = "k\r"}},
+    {"page.svg", {.keyboard = {"\r"}, .standard_input = "k\r"}},
 }};
 
 // The screen a user sees once the script's keys are used up.
@@ -40,7 +40,7 @@ Screen idle_screen(const ScriptedIo::Script& script) {
     scripted.on_present = [&](const Screen& screen) { screens.push_back(screen); };
     {
         Console console(scripted);
-        hilperikkola(console, salasana);
+        hilperikkola(console, avaa);
     }
     return screens.at(scripted.first_idle.value_or(screens.size() - 1));
 }

@@ -1,10 +1,14 @@
 #include "terminal.hpp"
 
+#include "restore.hpp"
 #include "screen.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -13,60 +17,11 @@
 
 namespace {
 
-// What the signal handlers need, kept where they can reach it without locks or allocation.
-volatile sig_atomic_t active = 0;
-int tty_fd = -1;
-termios user_modes;     // the terminal as the user had it
-termios program_modes;  // ours, applied again after a stop
 int wake_pipe[2] = {-1, -1};
 
-constexpr char reset_bytes[] = "\x1b[0m\x1b[?25h";
-constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-
-// Gives the terminal back as the user had it; safe inside a signal handler.
-void restore(int when) {
-    if (!active) return;
-    const int saved_errno = errno;
-    ssize_t ignored = ::write(tty_fd, reset_bytes, sizeof reset_bytes - 1);
-    (void)ignored;
-    tcsetattr(tty_fd, when, &user_modes);
-    errno = saved_errno;
-}
-
-void restore_at_exit() {
-    restore(TCSAFLUSH);
-    active = 0;
-}
-
-void set_handler(int sig, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    sigaction(sig, &action, nullptr);
-}
-
-void raise_default(int sig) {
-    set_handler(sig, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, sig);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(sig);
-}
-
-// A signal that ends the program: restore, then die of it as if nobody had caught it.
-void on_ending_signal(int sig) {
-    restore(TCSANOW);
-    active = 0;
-    raise_default(sig);
-}
-
-// Ctrl-Z: the user's terminal while stopped; ours again, and a repaint, on SIGCONT.
-void on_stop(int sig) {
-    restore(TCSANOW);
-    raise_default(sig);
-    set_handler(sig, on_stop);
-}
+// Default colours, the cursor shown, and no scroll region left by a frame that a signal cut
+// short; the cursor saved and restored around the region's reset, which would send it home.
+constexpr std::string_view reset_bytes = "\x1b[0m\x1b[?25h\x1b" "7\x1b[r\x1b" "8";
 
 void on_wakeup(int sig) {
     const int saved_errno = errno;
@@ -74,6 +29,13 @@ void on_wakeup(int sig) {
     ssize_t ignored = ::write(wake_pipe[1], &why, 1);
     (void)ignored;
     errno = saved_errno;
+}
+
+void set_handler(int sig, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
 }
 
 // True when `fd` is this session's controlling terminal, the one /dev/tty opened.
@@ -103,35 +65,35 @@ bool colour_wanted() {
 }  // namespace
 
 Terminal::Terminal() : renderer_({.colour = colour_wanted()}) {
-    tty_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    restore::install();
+    // Non-blocking, so that a signal's handler never waits for a terminal that has stopped
+    // reading; the normal paths wait in poll instead.
+    tty_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (tty_ >= 0 && tcgetattr(tty_, &user_) != 0) {
         close(tty_);
         tty_ = -1;
     }
-    if (tty_ < 0) return;
+    if (tty_ < 0) {
+        input_elsewhere_typed_ = isatty(STDIN_FILENO);
+        return;
+    }
 
     output_on_screen_ = is_controlling_terminal(STDOUT_FILENO);
     error_on_screen_ = is_controlling_terminal(STDERR_FILENO);
     input_typed_ = is_controlling_terminal(STDIN_FILENO);
 
-    tty_fd = tty_;
-    user_modes = user_;
-    program_modes = user_;
-    program_modes.c_lflag &= ~(ICANON | ECHO | ECHONL | IEXTEN);
-    program_modes.c_lflag |= ISIG;
-    program_modes.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
-    program_modes.c_cc[VMIN] = 1;
-    program_modes.c_cc[VTIME] = 0;
+    program_ = user_;
+    program_.c_lflag &= ~(ICANON | ECHO | ECHONL | IEXTEN);
+    program_.c_lflag |= ISIG;
+    program_.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+    program_.c_cc[VMIN] = 1;
+    program_.c_cc[VTIME] = 0;
 
     if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
-    static bool registered = false;
-    if (!registered) registered = std::atexit(restore_at_exit) == 0;
-    active = 1;
-    for (const int sig : ending_signals) set_handler(sig, on_ending_signal);
-    set_handler(SIGTSTP, on_stop);
+    restore::guard(tty_, user_, reset_bytes);
     set_handler(SIGCONT, on_wakeup);
     set_handler(SIGWINCH, on_wakeup);
-    tcsetattr(tty_, TCSANOW, &program_modes);
+    tcsetattr(tty_, TCSANOW, &program_);
 
     winsize size{};
     if (ioctl(tty_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
@@ -139,16 +101,16 @@ Terminal::Terminal() : renderer_({.colour = colour_wanted()}) {
 }
 
 Terminal::~Terminal() {
+    hide_keys(false);
     if (tty_ < 0) return;
-    restore_at_exit();
-    for (const int sig : ending_signals) set_handler(sig, SIG_DFL);
-    for (const int sig : {SIGTSTP, SIGCONT, SIGWINCH}) set_handler(sig, SIG_DFL);
+    write_all(tty_, reset_bytes);
+    restore::now();
+    for (const int sig : {SIGCONT, SIGWINCH}) set_handler(sig, SIG_DFL);
     for (int& fd : wake_pipe) {
         if (fd >= 0) close(fd);
         fd = -1;
     }
     close(tty_);
-    tty_fd = -1;
 }
 
 bool Terminal::on_screen(Stream stream) const {
@@ -156,7 +118,14 @@ bool Terminal::on_screen(Stream stream) const {
 }
 
 void Terminal::write(Stream stream, std::string_view utf8) {
-    write_all(stream == Stream::output ? STDOUT_FILENO : STDERR_FILENO, utf8);
+    send(stream == Stream::output ? STDOUT_FILENO : STDERR_FILENO, utf8);
+}
+
+void Terminal::send(int fd, std::string_view utf8) {
+    if (charset_.converts())
+        write_all(fd, charset_.from_utf8(utf8));
+    else
+        write_all(fd, utf8);
 }
 
 EditKeys Terminal::edit_keys() const {
@@ -176,37 +145,68 @@ std::size_t Terminal::read(Input input, char* buffer, std::size_t size, bool sig
     const bool from_terminal = tty_ >= 0 && (fd == tty_ || input_typed_);
     if (from_terminal && !signals) set_signals(false);
     std::size_t got = 0;
+    if (charset_.converts()) {
+        std::array<char, 512> raw;
+        const std::size_t want = std::clamp<std::size_t>(size / Charset::growth, 1, raw.size());
+        const std::size_t n = read_bytes(fd, raw.data(), want);
+        got = charset_.to_utf8(raw.data(), n, buffer);
+        explicit_bzero(raw.data(), n);  // it may have held the unlock word
+    } else {
+        got = read_bytes(fd, buffer, size);
+    }
+    if (from_terminal && !signals) set_signals(true);
+    return got;
+}
+
+std::size_t Terminal::read_bytes(int fd, char* buffer, std::size_t size) {
     for (;;) {
         pollfd wait[2] = {{fd, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
         const int ready = poll(wait, wake_pipe[0] >= 0 ? 2 : 1, -1);
-        if (ready < 0 && errno != EINTR) break;
+        if (ready < 0 && errno != EINTR) return 0;
         if (ready <= 0) continue;
         if (wait[1].revents & POLLIN) handle_wakeups();
         if (wait[0].revents == 0) continue;
         const ssize_t n = ::read(fd, buffer, size);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        got = n > 0 ? static_cast<std::size_t>(n) : 0;
-        break;
+        return n > 0 ? static_cast<std::size_t>(n) : 0;
     }
-    if (from_terminal && !signals) set_signals(true);
-    return got;
 }
 
 void Terminal::discard_typeahead() {
     if (tty_ >= 0) tcflush(tty_, TCIFLUSH);
 }
 
+// Only a terminal that is standard input but not ours echoes keys: it is still in the user's
+// modes. Its echo goes off as a careful password prompt turns it off, and comes back after.
+void Terminal::hide_keys(bool hidden) {
+    if (!input_elsewhere_typed_ || hidden == hidden_) return;
+    hidden_ = hidden;
+    if (!hidden) {
+        restore::now();
+        return;
+    }
+    termios user{};
+    if (tcgetattr(STDIN_FILENO, &user) != 0) {
+        hidden_ = false;
+        return;
+    }
+    termios quiet = user;
+    quiet.c_lflag &= ~(ECHO | ECHOE | ECHOK | ECHONL);
+    restore::guard(STDIN_FILENO, user);
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+}
+
 void Terminal::present(const Screen& screen) {
     shown_ = &screen;
-    if (tty_ >= 0) write_all(tty_, renderer_.frame(screen));
+    if (tty_ >= 0) send(tty_, renderer_.frame(screen));
 }
 
 // Ctrl-C and Ctrl-\ end the program while a line is typed, and are ordinary keys otherwise.
 // Ctrl-Z stops it either way, as job control expects.
 void Terminal::set_signals(bool on) {
-    program_modes.c_cc[VINTR] = on ? user_.c_cc[VINTR] : _POSIX_VDISABLE;
-    program_modes.c_cc[VQUIT] = on ? user_.c_cc[VQUIT] : _POSIX_VDISABLE;
-    tcsetattr(tty_, TCSANOW, &program_modes);
+    program_.c_cc[VINTR] = on ? user_.c_cc[VINTR] : _POSIX_VDISABLE;
+    program_.c_cc[VQUIT] = on ? user_.c_cc[VQUIT] : _POSIX_VDISABLE;
+    tcsetattr(tty_, TCSANOW, &program_);
 }
 
 void Terminal::handle_wakeups() {
@@ -215,7 +215,7 @@ void Terminal::handle_wakeups() {
     for (ssize_t n; (n = ::read(wake_pipe[0], why, sizeof why)) > 0;) {
         for (ssize_t i = 0; i < n; ++i) (why[i] == 'w' ? resized : resumed) = true;
     }
-    if (resumed) tcsetattr(tty_, TCSANOW, &program_modes);
+    if (resumed) tcsetattr(tty_, TCSANOW, &program_);
     winsize size{};
     if ((resized || resumed) && ioctl(tty_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 &&
         size.ws_row > 0)
@@ -225,5 +225,5 @@ void Terminal::handle_wakeups() {
 
 void Terminal::repaint() {
     renderer_.invalidate();
-    if (shown_) write_all(tty_, renderer_.frame(*shown_));
+    if (shown_) send(tty_, renderer_.frame(*shown_));
 }

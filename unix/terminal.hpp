@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charset.hpp"
 #include "io.hpp"
 #include "renderer.hpp"
 
@@ -8,8 +9,8 @@
 // The console on a Unix terminal. The screen is the controlling terminal, drawn from the model;
 // standard output and error go on the screen when they are that terminal and to their stream
 // otherwise; typed lines and keys are read raw from the terminal (standard input when there is no
-// terminal). The user's terminal modes come back on every way out: destruction, exit, and a
-// signal that ends or stops the program.
+// terminal). Text in and out is in the locale's charset where that is an 8-bit one. The user's
+// terminal modes come back on every way out, and while the program is stopped.
 class Terminal final : public Io {
 public:
     Terminal();
@@ -24,18 +25,26 @@ public:
     EditKeys edit_keys() const override;
     std::size_t read(Input input, char* buffer, std::size_t size, bool signals) override;
     void discard_typeahead() override;
+    void hide_keys(bool hidden) override;
     void present(const Screen& screen) override;
 
 private:
+    std::size_t read_bytes(int fd, char* buffer, std::size_t size);
+    void send(int fd, std::string_view utf8);
     void set_signals(bool on);
     void handle_wakeups();
     void repaint();
 
+    Charset charset_;
     int tty_ = -1;
     bool output_on_screen_ = false;
     bool error_on_screen_ = false;
     bool input_typed_ = false;
-    termios user_{};
+    // Standard input is a terminal, but not ours: there is no controlling terminal.
+    bool input_elsewhere_typed_ = false;
+    bool hidden_ = false;
+    termios user_{};     // the terminal as the user had it
+    termios program_{};  // ours, applied again after a stop
     Renderer renderer_;
     const Screen* shown_ = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "hilperikkola.hpp"
 
 #include "console.hpp"
-#include "salasana.hpp"
+#include "crypto.hpp"
 #include "tekstit.hpp"
 
 #include <cstring>
@@ -16,14 +16,14 @@ void banneri(Console& console) {
     console.textcolor(Colour::light_grey);
 }
 
-int hilperikkola(Console& console, std::string_view salasana) {
+int hilperikkola(Console& console, Avaus avaa) {
     signed char etu = 'a';
     signed char taka = 'z';
 
     banneri(console);
     char* arvaus = console.getpass(tekstit::salasanakehote);
-    const bool oikein = avaa(salasana, arvaus);
-    explicit_bzero(arvaus, std::strlen(arvaus));
+    const bool oikein = avaa(arvaus);
+    crypto::wipe(arvaus, std::strlen(arvaus));
 
     console.clrscr();
     console.printf(tekstit::tahtirivi);

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <string_view>
-
 class Console;
 
-// The whole run: banner, unlock word, the pages for the typed keys, farewell. `salasana` is the
-// digest of the unlock word. Returns the exit status.
-int hilperikkola(Console& console, std::string_view salasana);
+// The unlock step: true when the typed word `arvaus` opened the upper half of the pages.
+using Avaus = bool (*)(const char* arvaus);
+
+// The whole run: banner, unlock word, the pages for the typed keys, farewell. The program passes
+// the real unlock step, `avaa` of salasana.hpp. Returns the exit status.
+int hilperikkola(Console& console, Avaus avaa);
 
 // The start of a run: the screen cleared and the cyan banner drawn, light grey set for what follows.
 void banneri(Console& console);

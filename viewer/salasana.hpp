@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string_view>
+#include "sivut.hpp"
 
-// True when `salasana` has the form of a yescrypt digest as crypt(3) writes it:
-// $y$<parameters>$<salt>$<43 characters of hash>.
-bool kelvollinen_tiiviste(std::string_view salasana);
+// The unlock step: derives the key from the typed word `arvaus` with the cost and salt stored
+// with the upper half, and opens the upper half with it. The word is right exactly when every
+// page's tag checks out; the key is wiped before this returns.
+bool avaa(const char* arvaus, const Lukitut& lukitut);
 
-// True when the typed word `arvaus` is the word whose digest `salasana` is. A digest that is empty
-// or malformed opens nothing.
-bool avaa(std::string_view salasana, const char* arvaus);
+// The same for the upper half as built.
+bool avaa(const char* arvaus);

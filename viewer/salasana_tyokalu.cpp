@@ -1,39 +1,38 @@
 // hilperikkola-salasana: asks for a new unlock word twice, without echo, and prints its digest
 // for the build setting SALASANA. Without a terminal it reads the two words from standard input.
 
-#include <crypt.h>
+#include "argon2_digest.hpp"
+#include "crypto.hpp"
+#include "gcrypt_ready.hpp"
 
-#include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
+
+#include "restore.hpp"
 
 namespace {
 
 int tty = -1;
 termios user_modes;
-volatile sig_atomic_t echo_off = 0;
-
-void restore_echo() {
-    if (echo_off) tcsetattr(tty, TCSANOW, &user_modes);
-    echo_off = 0;
-}
-
-// A signal while the echo is off: give it back, then die of the signal.
-void on_signal(int sig) {
-    restore_echo();
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
 
 void say(const char* text) {
     const int fd = tty >= 0 ? tty : STDERR_FILENO;
     ssize_t ignored = write(fd, text, std::strlen(text));
     (void)ignored;
+}
+
+// Echo off, the terminal guarded until it is back on. After a stop the echo goes off again.
+void hide_echo() {
+    termios quiet = user_modes;
+    quiet.c_lflag &= ~(ECHO | ECHONL);
+    restore::guard(tty, user_modes);
+    tcsetattr(tty, TCSAFLUSH, &quiet);
 }
 
 // One line without its line feed; false at the end of input.
@@ -42,23 +41,38 @@ bool read_word(const char* prompt, std::string& word) {
     const int fd = tty >= 0 ? tty : STDIN_FILENO;
     if (tty >= 0) {
         say(prompt);
-        termios quiet = user_modes;
-        quiet.c_lflag &= ~(ECHO | ECHONL);
-        echo_off = 1;
-        tcsetattr(tty, TCSAFLUSH, &quiet);
+        hide_echo();
     }
     char c = 0;
     bool got_any = false;
-    while (read(fd, &c, 1) == 1) {
+    for (;;) {
+        const ssize_t n = read(fd, &c, 1);
+        if (n < 0 && errno == EINTR) {  // a stop and a resume
+            if (tty >= 0) hide_echo();
+            continue;
+        }
+        if (n != 1) break;
         got_any = true;
         if (c == '\n') break;
         word += c;
     }
     if (tty >= 0) {
-        restore_echo();
+        restore::now();
         say("\n");
     }
     return got_any;
+}
+
+// A fresh salt each time. The cost is chosen so that one check takes some 50 ms on a desktop
+// machine of 2026, above OWASP's least for Argon2id (19 MiB, 2 passes, 1 lane).
+std::optional<std::string> new_digest(const std::string& word) {
+    Argon2Digest d{.memory_kib = 32768, .passes = 3, .lanes = 1,
+                   .salt = std::vector<std::uint8_t>(16), .hash = std::vector<std::uint8_t>(32)};
+    gcrypt_ready();
+    gcry_randomize(d.salt.data(), d.salt.size(), GCRY_STRONG_RANDOM);
+    if (!crypto::derive_key(d.cost(), word, std::span<std::uint8_t, 32>(d.hash.data(), 32)))
+        return std::nullopt;
+    return format_digest(d);
 }
 
 bool five_small_letters(const std::string& word) {
@@ -76,7 +90,7 @@ int main() {
         close(tty);
         tty = -1;
     }
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(sig, on_signal);
+    restore::install();
 
     std::string word, again;
     int status = 1;
@@ -87,19 +101,11 @@ int main() {
         std::fputs("hilperikkola-salasana: sanan pitää olla viisi pientä kirjainta a-z\n", stderr);
     } else if (word != again) {
         std::fputs("hilperikkola-salasana: sanat eivät ole samat\n", stderr);
+    } else if (const std::optional<std::string> digest = new_digest(word)) {
+        std::printf("%s\n", digest->c_str());
+        status = 0;
     } else {
-        char setting[CRYPT_GENSALT_OUTPUT_SIZE];
-        const auto work = std::make_unique<crypt_data>();
-        const char* digest = nullptr;
-        if (crypt_gensalt_rn("$y$", 0, nullptr, 0, setting, sizeof setting))
-            digest = crypt_rn(word.c_str(), setting, work.get(), sizeof *work);
-        if (digest && digest[0] != '*') {
-            std::printf("%s\n", digest);
-            status = 0;
-        } else {
-            std::fputs("hilperikkola-salasana: tiivisteen teko epäonnistui\n", stderr);
-        }
-        explicit_bzero(work.get(), sizeof *work);
+        std::fputs("hilperikkola-salasana: tiivisteen teko epäonnistui\n", stderr);
     }
     explicit_bzero(word.data(), word.size());
     explicit_bzero(again.data(), again.size());

@@ -68,4 +68,23 @@ inline constexpr std::string_view kielto =
 inline constexpr std::string_view kehote = "Anna toinen kirjain (a-z....A-Z)";
 inline constexpr std::string_view kehote_lopetus = " Tai kirjoita  *  merkki  kun lopetat. ";
 
+// Every text above, the banner and the boxes line by line, for checks that go over all of them.
+inline constexpr auto kaikki = [] {
+    constexpr std::array yksittaiset{tahtirivi,       salasanakehote, vihje,  vihje_lopetus,
+                                     hyvasti_lukittu, hyvasti_avattu, lopetusohje, kielto,
+                                     kehote,          kehote_lopetus};
+    std::array<std::string_view, banneri.size() + lukittu.size() + avattu.size() +
+                                     yksittaiset.size()>
+        out{};
+    auto next = out.begin();
+    const auto append = [&](const auto& group) {
+        for (const std::string_view text : group) *next++ = text;
+    };
+    append(banneri);
+    append(lukittu);
+    append(avattu);
+    append(yksittaiset);
+    return out;
+}();
+
 }  // namespace tekstit

@@ -34,7 +34,9 @@ std::string describe(char32_t code, std::string_view as_written) {
     default: break;
     }
     if (code < 0x20 || code == 0x7F) return "control character " + unicode_name(code);
-    return "'" + std::string(as_written) + "' (" + unicode_name(code) + ")";
+    std::string text = "'";
+    text += as_written;
+    return text + "' (" + unicode_name(code) + ")";
 }
 
 }  // namespace

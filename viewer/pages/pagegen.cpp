@@ -1,13 +1,19 @@
-// Build step: reads the 52 page files, checks them and writes them out as C++ string literals
-// in code page 437, so the program carries its pages as constants.
+// Build step: reads the 52 page files, checks them and turns them into code page 437, then writes
+// them out as C++ source: pages a-z as string literals, pages A-Z sealed under the key that the
+// digest's hash is, with the digest's cost and salt, so that the program can derive that key from
+// the unlock word. The hash itself is not written.
 //
-//   pagegen <pages folder> <output file>
+//   pagegen <pages folder> <file holding the digest> <output file>
 //
-// A page that breaks a rule stops the build with "file:line: message".
+// A page that breaks a rule stops the build with "file:line: message". It runs on the build
+// machine, also when the program is built for another.
 
+#include "argon2_digest.hpp"
 #include "page_rules.hpp"
+#include "sinetoi.hpp"
 #include "sivut.hpp"
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -53,16 +59,50 @@ std::string literal(const std::string& cp437) {
     return out + "\"";
 }
 
+template <typename Bytes>
+std::string byte_list(const Bytes& bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        out += std::to_string(bytes[i]) + (i + 1 == bytes.size() ? "" : i % 24 == 23 ? ",\n" : ",");
+    return out;
+}
+
+std::string sealed_source(const Argon2Digest& digest, const Sinetoidut& sealed) {
+    std::string out = "constexpr std::uint32_t muisti_kib = " + std::to_string(digest.memory_kib) +
+                      ", kierrokset = " + std::to_string(digest.passes) +
+                      ", kaistat = " + std::to_string(digest.lanes) + ";\n";
+    out += "constexpr std::array<std::uint8_t, " + std::to_string(digest.salt.size()) +
+           "> suola{" + byte_list(digest.salt) + "};\n";
+    out += "constexpr std::array<Sinetti, 26> isojen_sinetit{{\n";
+    for (std::size_t i = 0; i < sealed.sivut.size(); ++i) {
+        const Sinetti& s = sealed.sivut[i];
+        out += "    {{" + byte_list(s.nonce) + "}, " + std::to_string(s.alku) + ", " +
+               std::to_string(s.koko) + "},  // " + static_cast<char>('A' + i) + "\n";
+    }
+    out += "}};\n";
+    out += "constexpr std::array<std::uint8_t, " + std::to_string(sealed.sinetit.size()) +
+           "> sinetoidyt{\n" + byte_list(sealed.sinetit) + "};\n";
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: pagegen <pages folder> <output file>\n";
+    if (argc != 4) {
+        std::cerr << "usage: pagegen <pages folder> <file holding the digest> <output file>\n";
         return 2;
     }
     const std::string folder = argv[1];
 
+    const std::optional<Argon2Digest> digest = read_digest(argv[2]);
+    if (!digest) {
+        std::cerr << argv[2] << ": error: not an Argon2id digest with a 32-byte hash\n";
+        return 1;
+    }
+
     std::string out = "// Written by pagegen from the page files; edit those instead.\n";
+    out += "constexpr std::array<std::string_view, 26> pienet{\n";
+    std::array<std::string, 26> upper;
     bool ok = true;
     for (const char key : page_keys) {
         const std::string path = page_path(folder, key);
@@ -77,11 +117,23 @@ int main(int argc, char** argv) {
         for (const pages::PageError& e : page.errors)
             std::cerr << path << ':' << e.line << ": error: " << e.message << '\n';
         ok = ok && page.errors.empty();
-        out += "// " + std::string(1, key) + "\n" + literal(page.cp437) + ",\n";
+        if (key >= 'a')
+            out += "// " + std::string(1, key) + "\n" + literal(page.cp437) + ",\n";
+        else
+            upper[static_cast<std::size_t>(key - 'A')] = page.cp437;
     }
     if (!ok) return 1;
+    out += "};\n";
 
-    std::ofstream file(argv[2], std::ios::binary);
+    const std::optional<Sinetoidut> sealed =
+        sinetoi(std::span<const std::uint8_t, 32>(digest->hash.data(), 32), upper);
+    if (!sealed) {
+        std::cerr << "pagegen: error: libgcrypt could not seal the pages\n";
+        return 1;
+    }
+    out += sealed_source(*digest, *sealed);
+
+    std::ofstream file(argv[3], std::ios::binary);
     file << out;
     return file.good() ? 0 : 1;
 }

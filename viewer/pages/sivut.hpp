@@ -1,6 +1,11 @@
 #pragma once
 
+#include "crypto.hpp"
+
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 // The letters that have a page: the lower-case half, open to all, then the upper-case half.
@@ -8,4 +13,29 @@ inline constexpr std::string_view page_keys = "abcdefghijklmnopqrstuvwxyzABCDEFG
 
 // The page catalogue: one constant page of jokes, in code page 437, for each letter a-z and A-Z.
 // The text is followed by a zero byte in memory, so data() may be handed on as a C string.
+// The upper half is there only once avaa_sivut has opened it.
 std::optional<std::string_view> sivut(char merkki);
+
+// One page of the upper half as the program stores it, sealed with AES-256-GCM.
+struct Sinetti {
+    std::array<std::uint8_t, 12> nonce;
+    std::uint32_t alku;  // where its ciphertext, then its 16-byte tag, start in Lukitut::sinetit
+    std::uint32_t koko;  // the bytes of its text
+};
+
+// The upper half, sealed under the key the unlock word derives with `hinta`.
+struct Lukitut {
+    crypto::Argon2id hinta;
+    std::span<const Sinetti, 26> sivut;  // A to Z
+    std::span<const std::uint8_t> sinetit;
+};
+
+// The upper half as the build sealed it.
+const Lukitut& lukitut();
+
+// Opens the upper half of `lukitut` with `avain`: true when every page's tag checked out. On
+// false nothing of it is open, and no byte of what was decrypted is left in memory.
+bool avaa_sivut(std::span<const std::uint8_t, 32> avain, const Lukitut& lukitut = ::lukitut());
+
+// Closes the upper half again and wipes its text; the end of the program does this too.
+void lukitse_sivut();

@@ -1,0 +1,23 @@
+// Build step: stops the build when the test word is not the word of the build's digest, which
+// would make every test of the unlocked level fail for no fault of the program.
+//
+//   word_check <file holding the digest> <word>
+
+#include "argon2_digest.hpp"
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    if (argc != 3) return 2;
+    const auto digest = read_digest(argv[1]);
+    std::array<std::uint8_t, 32> key;
+    if (!digest || !crypto::derive_key(digest->cost(), argv[2], key) ||
+        !std::ranges::equal(key, digest->hash)) {
+        std::cerr << "error: HILPERIKKOLA_TEST_WORD '" << argv[2]
+                  << "' is not the word of SALASANA; give the right one, or an empty one to "
+                     "skip the tests of the unlocked level\n";
+        return 1;
+    }
+}

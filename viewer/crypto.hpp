@@ -1,0 +1,31 @@
+#pragma once
+
+// The cryptography of the unlock step, one implementation per edition: crypto_gcrypt.cpp
+// (libgcrypt) on Linux and Windows, the web edition's own through the page's JavaScript.
+// Nothing here may name a platform's or a library's headers.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace crypto {
+
+// The cost and salt of the build's digest.
+struct Argon2id {
+    std::uint32_t memory_kib, passes, lanes;
+    std::span<const std::uint8_t> salt;
+};
+
+// Argon2id of `word` with `cost`, 32 bytes into `key`; false if the library failed.
+bool derive_key(const Argon2id& cost, std::string_view word, std::span<std::uint8_t, 32> key);
+
+// AES-256-GCM: decrypts `sealed` (ciphertext followed by its 16-byte tag) into `plain`
+// (sealed.size() - 16 bytes); true only when the tag checks out; on false, `plain` is wiped.
+bool open(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_t, 12> nonce,
+          std::span<const std::uint8_t> sealed, std::span<std::uint8_t> plain);
+
+// Overwrites memory in a way the compiler may not drop.
+void wipe(void* data, std::size_t size);
+
+}  // namespace crypto

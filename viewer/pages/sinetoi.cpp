@@ -1,0 +1,62 @@
+#include "sinetoi.hpp"
+
+#include "gcrypt_ready.hpp"
+
+#include <algorithm>
+
+namespace {
+
+using Nonce = std::array<std::uint8_t, 12>;
+
+// The nonce is the first 12 bytes of HMAC-SHA256(key, letter || text) rather than random or a
+// counter: two builds of one source then give the same program bit for bit, which a reproducible
+// package needs, and a nonce still never serves two different texts under one key, since another
+// letter or text gives another nonce. Equal nonces mean equal pages, and all they tell is that.
+std::optional<Nonce> nonce_for(std::span<const std::uint8_t, 32> key, char letter,
+                               const std::string& text) {
+    gcry_md_hd_t mac = nullptr;
+    if (gcry_md_open(&mac, GCRY_MD_SHA256, GCRY_MD_FLAG_HMAC)) return std::nullopt;
+    std::optional<Nonce> nonce;
+    if (!gcry_md_setkey(mac, key.data(), key.size())) {
+        gcry_md_write(mac, &letter, 1);
+        gcry_md_write(mac, text.data(), text.size());
+        if (const unsigned char* digest = gcry_md_read(mac, GCRY_MD_SHA256)) {
+            nonce.emplace();
+            std::copy_n(digest, nonce->size(), nonce->begin());
+        }
+    }
+    gcry_md_close(mac);
+    return nonce;
+}
+
+bool seal(std::span<const std::uint8_t, 32> key, const Nonce& nonce, const std::string& text,
+          std::uint8_t* out) {
+    gcry_cipher_hd_t cipher = nullptr;
+    if (gcry_cipher_open(&cipher, GCRY_CIPHER_AES256, GCRY_CIPHER_MODE_GCM, 0)) return false;
+    const bool ok = !gcry_cipher_setkey(cipher, key.data(), key.size()) &&
+                    !gcry_cipher_setiv(cipher, nonce.data(), nonce.size()) &&
+                    !gcry_cipher_final(cipher) &&
+                    !gcry_cipher_encrypt(cipher, out, text.size(), text.data(), text.size()) &&
+                    !gcry_cipher_gettag(cipher, out + text.size(), 16);
+    gcry_cipher_close(cipher);
+    return ok;
+}
+
+}  // namespace
+
+std::optional<Sinetoidut> sinetoi(std::span<const std::uint8_t, 32> avain,
+                                  std::span<const std::string, 26> tekstit) {
+    gcrypt_ready();
+    Sinetoidut out;
+    for (std::size_t i = 0; i < tekstit.size(); ++i) {
+        const std::string& text = tekstit[i];
+        const auto nonce = nonce_for(avain, static_cast<char>('A' + i), text);
+        if (!nonce) return std::nullopt;
+        const std::size_t alku = out.sinetit.size();
+        out.sinetit.resize(alku + text.size() + 16);
+        if (!seal(avain, *nonce, text, out.sinetit.data() + alku)) return std::nullopt;
+        out.sivut[i] = {*nonce, static_cast<std::uint32_t>(alku),
+                        static_cast<std::uint32_t>(text.size())};
+    }
+    return out;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "sivut.hpp"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// The upper half sealed, as the build writes it into the program.
+struct Sinetoidut {
+    std::array<Sinetti, 26> sivut;
+    std::vector<std::uint8_t> sinetit;
+};
+
+// Seals the texts of pages A to Z under `avain` with AES-256-GCM (libgcrypt, at build time).
+// Nothing if the library fails.
+std::optional<Sinetoidut> sinetoi(std::span<const std::uint8_t, 32> avain,
+                                  std::span<const std::string, 26> tekstit);
