@@ -54,9 +54,12 @@ def in_dos_colours(pane):
     return pane
 
 
+# A word for the cases that take any: the build's, so that they reach the unlocked level where
+# there is one. The model says what each word opens.
+SOME_WORD = unix.WORD or "kissa"
 # The screen_dump arguments of the models the cases below compare with, besides their scripts'.
-UNLOCKED_BOX = ("--key", "vitsi\\r")
-CTRL_C_THEN_WORD = ("--key", "\\x03vitsi\\r")
+WORD_TYPED = ("--key", SOME_WORD + "\\r")
+CTRL_C_THEN_WORD = ("--key", "\\x03" + SOME_WORD + "\\r")
 
 
 def models(screen_dump, arguments):
@@ -138,13 +141,13 @@ def window(case, columns, rows, script, top):
 def word_not_echoed(case):
     case.start_program()
     case.wait(unix.PROMPT, "the unlock prompt")
-    case.tmux.type(case.name, "vitsi")
+    case.tmux.type(case.name, SOME_WORD)
     time.sleep(1)  # for an echo, if there were one, to show
     problem = case.compare(case.model())
     if problem is None:
         case.tmux.type(case.name, "\r")
         case.wait(unix.BOX_END, "the key hint")
-        problem = case.compare(case.model(*UNLOCKED_BOX))
+        problem = case.compare(case.model(*WORD_TYPED))
     return problem
 
 
@@ -152,7 +155,7 @@ def ctrl_c_at_the_prompt(case):
     case.start_program()
     case.wait(unix.PROMPT, "the unlock prompt")
     case.tmux.run("send-keys", "-t", case.name, "C-c")
-    case.tmux.type(case.name, "vitsi\r")
+    case.tmux.type(case.name, SOME_WORD + "\r")
     case.wait(unix.BOX_END, "the key hint")
     return case.compare(case.model(*CTRL_C_THEN_WORD))
 
@@ -184,7 +187,7 @@ def no_console(case):
     """Standard input from a pipe and no console (wine's console takes its keys from the
     terminal on standard input, so in tmux a pipe leaves it without keys): the keys and the word
     come from standard input, and its end ends the run as '*' does."""
-    for typed in ("vitsi\nk\nQ\n*\nx", "\na\n"):
+    for typed in (SOME_WORD + "\nk\nQ\n*\nx", "\na\n"):
         run = subprocess.run([WINE, case.program], input=typed.encode(), capture_output=True,
                              timeout=60)
         want = subprocess.run([WINE, case.screen_dump, "--no-console", "--input",
@@ -225,8 +228,12 @@ def main():
         # The first program also starts the wine server, which the rest then share.
         subprocess.run([WINE, programs[1], "--no-console"], capture_output=True,
                        stdin=subprocess.DEVNULL, timeout=120)
-        wanted = {tuple(script.dump_args()) for _, _, script, _ in WINDOWS}
-        known = models(programs[1], sorted(wanted | {(), UNLOCKED_BOX, CTRL_C_THEN_WORD}))
+        windows = [w for w in WINDOWS if unix.WORD or not w[2].unlocks]
+        for columns, rows, script, _ in sorted(set(WINDOWS) - set(windows), key=WINDOWS.index):
+            print(f"skip  {columns}x{rows} {script.name}: no HILPERIKKOLA_TESTISANA, "
+                  "the build's unlock word", flush=True)
+        wanted = {tuple(script.dump_args()) for _, _, script, _ in windows}
+        known = models(programs[1], sorted(wanted | {(), WORD_TYPED, CTRL_C_THEN_WORD}))
 
         def run(i, check, *args):
             case = Case(tmux, f"c{i}", programs, known, os.path.join(directory, f"c{i}"))
@@ -235,7 +242,7 @@ def main():
         tmux.run("start-server")
         with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
             cases = []
-            for i, (columns, rows, script, top) in enumerate(WINDOWS):
+            for i, (columns, rows, script, top) in enumerate(windows):
                 cases.append((f"{columns}x{rows} {script.name}",
                               pool.submit(run, i, window, columns, rows, script, top)))
             for i, (name, check) in enumerate(SPECIAL, start=len(WINDOWS)):

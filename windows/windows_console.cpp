@@ -172,6 +172,8 @@ WindowsConsole::WindowsConsole() {
     active = true;
     SetConsoleCtrlHandler(on_control_event, TRUE);
     SetConsoleMode(input_, key_modes | ENABLE_PROCESSED_INPUT);
+    // The bell is a beep only where the console processes control characters.
+    SetConsoleMode(output_, user_output_mode | ENABLE_PROCESSED_OUTPUT);
 }
 
 WindowsConsole::~WindowsConsole() {
@@ -222,7 +224,7 @@ std::size_t WindowsConsole::read_console(Input input, char* buffer, std::size_t 
     while (pending_.empty()) {
         const DWORD ready = WaitForSingleObject(input_, resize_poll_ms);
         if (ready == WAIT_TIMEOUT) {
-            paint();
+            if (window_resized()) paint();
             continue;
         }
         INPUT_RECORD records[64];
@@ -276,6 +278,16 @@ std::string WindowsConsole::key(const KEY_EVENT_RECORD& event, Input input) {
     std::string out;
     append_utf8(out, code);
     return out;
+}
+
+// Only the size: a window the user scrolled back through stays where it is until the next key.
+bool WindowsConsole::window_resized() const {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(output_, &info)) return false;
+    const SMALL_RECT& now = info.srWindow;
+    const SMALL_RECT& then = painted_window_;
+    return now.Right - now.Left != then.Right - then.Left ||
+           now.Bottom - now.Top != then.Bottom - then.Top;
 }
 
 void WindowsConsole::discard_typeahead() {

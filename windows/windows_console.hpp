@@ -15,12 +15,18 @@
 #include <windows.h>
 
 // The console on Windows. The screen is the console's own grid of cells: the model is written
-// into the visible window of the user's screen buffer with WriteConsoleOutputW, attribute for
-// attribute, since a console cell holds a DOS attribute as it is. Keys come from the console's
-// input events. Standard output and error go on the screen when they are the console and to
-// their handle, as UTF-8, otherwise; without a console, keys come from standard input. The
-// user's console modes, colours and cursor come back on every way out: destruction, exit, and
-// a control event (Ctrl-C, Ctrl-Break, closing the window, logoff, shutdown).
+// into the visible window of the user's screen buffer with WriteConsoleOutputW. That, and not
+// the terminal renderer's escape sequences, because a console cell holds a UTF-16 character and
+// a DOS attribute as they are, so the model goes in cell for cell with nothing to translate or
+// parse; because it works on every console host alike (the classic console of Windows before 10,
+// which knows no escape sequences, the one of Windows 10 and 11 with them off by default, and
+// the pseudo-consoles of Windows Terminal and wine, which draw the cells on a terminal of their
+// own).
+// Keys come from the console's input events. Standard output and error go on the screen when
+// they are the console and to their handle, as UTF-8, otherwise; without a console, keys come
+// from standard input. The user's console modes, colours and cursor come back on every way out:
+// destruction, exit, and a control event (Ctrl-C, Ctrl-Break, closing the window, logoff,
+// shutdown).
 class WindowsConsole final : public Io {
 public:
     WindowsConsole();
@@ -41,6 +47,7 @@ private:
     std::size_t read_console(Input input, char* buffer, std::size_t size);
     std::string key(const KEY_EVENT_RECORD& event, Input input);
     void paint();
+    bool window_resized() const;
 
     HANDLE input_ = INVALID_HANDLE_VALUE;   // the console's keyboard
     HANDLE output_ = INVALID_HANDLE_VALUE;  // its screen buffer
