@@ -137,6 +137,13 @@ std::string_view sequence(WORD virtual_key) {
     }
 }
 
+// Empties a string and overwrites all the memory it holds: keys may be the unlock word.
+void forget(std::string& text) {
+    text.resize(text.capacity());
+    SecureZeroMemory(text.data(), text.size());
+    text.clear();
+}
+
 }  // namespace
 
 WindowsConsole::WindowsConsole() {
@@ -234,13 +241,17 @@ std::size_t WindowsConsole::read_console(Input input, char* buffer, std::size_t 
             if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) paint();
             if (records[i].EventType != KEY_EVENT) continue;
             const KEY_EVENT_RECORD& event = records[i].Event.KeyEvent;
-            const std::string bytes = key(event, input);
+            std::string bytes = key(event, input);
             for (WORD n = std::max<WORD>(event.wRepeatCount, 1); n > 0; --n) pending_ += bytes;
+            forget(bytes);
         }
+        SecureZeroMemory(records, sizeof records);  // they may hold the unlock word
     }
     const std::size_t n = std::min(size, pending_.size());
     pending_.copy(buffer, n);
-    pending_.erase(0, n);
+    std::string rest = pending_.substr(n);
+    forget(pending_);
+    pending_.swap(rest);
     return n;
 }
 
@@ -293,7 +304,7 @@ bool WindowsConsole::window_resized() const {
 void WindowsConsole::discard_typeahead() {
     if (input_ == INVALID_HANDLE_VALUE) return;
     FlushConsoleInputBuffer(input_);
-    pending_.clear();
+    forget(pending_);
     end_pending_ = false;
     high_surrogate_ = 0;
 }
