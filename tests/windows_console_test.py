@@ -60,6 +60,10 @@ SOME_WORD = unix.WORD or "kissa"
 # The screen_dump arguments of the models the cases below compare with, besides their scripts'.
 WORD_TYPED = ("--key", SOME_WORD + "\\r")
 CTRL_C_THEN_WORD = ("--key", "\\x03" + SOME_WORD + "\\r")
+# Typed at the read loop: a b, the line killed (Esc here, Ctrl-U in the model), c; then Enter, and
+# a line with ä.
+LINE_KILLED = ("--key", "\\r", "--input", "ab\\x15c")
+A_UMLAUT_AFTER = ("--key", "\\r", "--input", "ab\\x15c\\r\\xc3\\xa4\\r")
 
 
 def models(screen_dump, arguments):
@@ -183,6 +187,34 @@ def ctrl_c_in_a_typed_line(case):
     return case.ending(0, farewell=False)
 
 
+def keys_of_the_console(case):
+    """Esc kills the typed line, ä is one key (refused), and an arrow key is one key at the end.
+    Ctrl-Z is left out: wine's console does not pass it on."""
+    case.start_around()
+    case.wait(unix.PROMPT, "the unlock prompt")
+    case.tmux.type(case.name, "\r")
+    case.wait(unix.BOX_END, "the key hint")
+    case.tmux.type(case.name, "ab")
+    case.wait("\nab\n", "the echo of ab")
+    case.tmux.run("send-keys", "-t", case.name, "Escape")
+    case.tmux.type(case.name, "c")
+    case.wait("\nc\n", "the echo of c alone")
+    problem = case.compare(case.model(*LINE_KILLED))
+    if problem is not None:
+        return problem
+    case.tmux.type(case.name, "\r")
+    screen = case.tmux.wait_for(case.name, lambda s: unix.BOX_END not in s, "page c")
+    case.tmux.type(case.name, "ä\r")
+    case.tmux.wait_for(case.name, lambda s: s != screen, "the refusal of ä")
+    problem = case.compare(case.model(*A_UMLAUT_AFTER))
+    if problem is not None:
+        return problem
+    case.tmux.type(case.name, "*\r")
+    case.wait(unix.FAREWELL_END, "the farewell")
+    case.tmux.run("send-keys", "-t", case.name, "Up")
+    return case.ending(0, farewell=True)
+
+
 def no_console(case):
     """Standard input from a pipe and no console (wine's console takes its keys from the
     terminal on standard input, so in tmux a pipe leaves it without keys): the keys and the word
@@ -208,6 +240,7 @@ SPECIAL = [
     ("Ctrl-C at the unlock prompt is a key", ctrl_c_at_the_prompt),
     ("normal end: status 0, the console given back", normal_end),
     ("Ctrl-C in a typed line ends the program, the console given back", ctrl_c_in_a_typed_line),
+    ("Esc kills a line, ä is one key, an arrow is the final key", keys_of_the_console),
     ("no console, input from a pipe: plain UTF-8 streams, its end ends the run", no_console),
 ]
 
@@ -233,7 +266,8 @@ def main():
             print(f"skip  {columns}x{rows} {script.name}: no HILPERIKKOLA_TESTISANA, "
                   "the build's unlock word", flush=True)
         wanted = {tuple(script.dump_args()) for _, _, script, _ in windows}
-        known = models(programs[1], sorted(wanted | {(), WORD_TYPED, CTRL_C_THEN_WORD}))
+        known = models(programs[1], sorted(wanted | {(), WORD_TYPED, CTRL_C_THEN_WORD,
+                                                      LINE_KILLED, A_UMLAUT_AFTER}))
 
         def run(i, check, *args):
             case = Case(tmux, f"c{i}", programs, known, os.path.join(directory, f"c{i}"))
