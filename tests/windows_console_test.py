@@ -114,6 +114,17 @@ class Case:
         around = shlex.join([WINE, self.around, self.program, windows_path(self.report)])
         self.start(80, 25, around + "; exec sleep 120")
 
+    def around_at_the_read_loop(self, typed=""):
+        """The program inside console_around, past an empty word, with `typed` typed and echoed
+        at the read loop."""
+        self.start_around()
+        self.wait(unix.PROMPT, "the unlock prompt")
+        self.tmux.type(self.name, "\r")
+        self.wait(unix.BOX_END, "the key hint")
+        if typed:
+            self.tmux.type(self.name, typed)
+            self.wait(f"\n{typed}\n", f"the echo of {typed}")
+
     def ending(self, status, farewell):
         """None when the program ended with `status`, the farewell shown or not, and the console
         as it was before; else what went wrong."""
@@ -165,10 +176,7 @@ def ctrl_c_at_the_prompt(case):
 
 
 def normal_end(case):
-    case.start_around()
-    case.wait(unix.PROMPT, "the unlock prompt")
-    case.tmux.type(case.name, "\r")
-    case.wait(unix.BOX_END, "the key hint")
+    case.around_at_the_read_loop()
     case.tmux.type(case.name, "*\r")
     case.wait(unix.FAREWELL_END, "the farewell")
     case.tmux.type(case.name, "x")
@@ -176,12 +184,7 @@ def normal_end(case):
 
 
 def ctrl_c_in_a_typed_line(case):
-    case.start_around()
-    case.wait(unix.PROMPT, "the unlock prompt")
-    case.tmux.type(case.name, "\r")
-    case.wait(unix.BOX_END, "the key hint")
-    case.tmux.type(case.name, "ab")
-    case.wait("\nab\n", "the echo of ab")
+    case.around_at_the_read_loop("ab")
     case.tmux.run("send-keys", "-t", case.name, "C-c")
     # Wine's default handling of Ctrl-C ends a program with status 0; Windows' with 0xC000013A.
     return case.ending(0, farewell=False)
@@ -190,12 +193,7 @@ def ctrl_c_in_a_typed_line(case):
 def keys_of_the_console(case):
     """Esc kills the typed line, ä is one key (refused), and an arrow key is one key at the end.
     Ctrl-Z is left out: wine's console does not pass it on."""
-    case.start_around()
-    case.wait(unix.PROMPT, "the unlock prompt")
-    case.tmux.type(case.name, "\r")
-    case.wait(unix.BOX_END, "the key hint")
-    case.tmux.type(case.name, "ab")
-    case.wait("\nab\n", "the echo of ab")
+    case.around_at_the_read_loop("ab")
     case.tmux.run("send-keys", "-t", case.name, "Escape")
     case.tmux.type(case.name, "c")
     case.wait("\nc\n", "the echo of c alone")
