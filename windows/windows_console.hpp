@@ -1,18 +1,11 @@
 #pragma once
 
+#include "console_keys.hpp"
 #include "io.hpp"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 
 // The console on Windows. The screen is the console's own grid of cells: the model is written
 // into the visible window of the user's screen buffer with WriteConsoleOutputW. That, and not
@@ -45,7 +38,6 @@ public:
 
 private:
     std::size_t read_console(Input input, char* buffer, std::size_t size);
-    std::string key(const KEY_EVENT_RECORD& event, Input input);
     void paint();
     bool window_resized() const;
 
@@ -54,9 +46,8 @@ private:
     bool output_on_screen_ = false;
     bool error_on_screen_ = false;
     bool input_typed_ = false;
-    std::string pending_;       // bytes of keys read but not yet handed out
-    bool end_pending_ = false;  // Ctrl-Z was typed in a line; Enter makes it the end of input
-    wchar_t high_surrogate_ = 0;
+    ConsoleKeys keys_;
+    std::string pending_;  // bytes of keys read but not yet handed out
 
     const Screen* shown_ = nullptr;
     std::uint64_t bells_ = 0;
