@@ -798,17 +798,31 @@ for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
     case(f"{sig.name} while the terminal does not read")(stalled_case(sig))
 
 
-@case("SIGTERM while a long line scrolls a terminal taller than the screen")
-def cut_frame():
-    with Program(rows=40) as p:
-        at_loop(p)
-        line = b"a" * 3000
-        p.paste(line[:1500])
-        os.kill(p.pid, signal.SIGTERM)
-        p.paste(line[1500:], until_end=True)
-        status = p.wait_end()
-        expect(died_of(status, signal.SIGTERM), f"{describe(status)}, wanted death by SIGTERM")
-        expect_given_back(p, rows=40)
+# A signal while the terminal is slow to read, and a frame is cut where its buffer filled: on a
+# terminal taller than the screen every Enter at the bottom row scrolls the screen's rows only,
+# inside a scroll region of its own. Each frame ends that region again, but a cut one leaves it
+# for the reset bytes to end. Typed first, a few keys and their erasure move the cut along the
+# frames, so that some cut falls inside a region whatever the size of the terminal's buffer.
+def cut_frame_case(shift):
+    def run():
+        with Program(rows=40) as p:
+            at_loop(p)
+            for _ in range(shift):
+                for key in (b"x", b"\x7f"):
+                    p.type(key)
+                    p.settle()
+            for _ in range(1000):  # one by one, with the output left unread until it stalls
+                os.write(p.master, b"\r")
+                time.sleep(0.0005)
+            os.kill(p.pid, signal.SIGTERM)
+            status = p.wait_end()
+            expect(died_of(status, signal.SIGTERM), f"{describe(status)}, wanted death by SIGTERM")
+            expect_given_back(p, rows=40)
+    return run
+
+
+for shift in range(6):
+    case(f"SIGTERM while frames stall on a slow terminal, moved by {shift}")(cut_frame_case(shift))
 
 
 # Ctrl-C and Ctrl-\ are ordinary keys while no line is typed.
@@ -1180,8 +1194,8 @@ def signal_on_other_terminal():
 # Without any terminal the word is the first line of standard input, at most 8 keys of it: the
 # rest of that line is dropped, never taken as keys. (input, an input it must act the same as)
 FIRST_LINES = [(b"abcdefghijk\nb*", b"\nb*"), (b"abcdefgh\nb*", b"\nb*"),
-               (HALVED_WORD + b"xyz\nA*", b"\nA*"), (b"abcdefghijk", b""),
-               (HALVED_WORD + b"\nA*", HALVED_WORD + b"\nA*\n")]
+               (b"abcdefghijk\r\nb*", b"\nb*"), (HALVED_WORD + b"xyz\nA*", b"\nA*"),
+               (b"abcdefghijk", b""), (HALVED_WORD + b"\nA*", HALVED_WORD + b"\nA*\n")]
 
 
 def without_terminal(data):

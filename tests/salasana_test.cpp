@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +21,13 @@
 namespace {
 
 constexpr std::string_view all_capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// The program the Program tests read: the one built here, or another edition's named in
+// $HILPERIKKOLA_PROGRAM (the web edition's .wasm, say).
+std::string program_file() {
+    const char* other = std::getenv("HILPERIKKOLA_PROGRAM");
+    return other && *other ? other : HILPERIKKOLA_PROGRAM;
+}
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -130,7 +138,7 @@ TEST(Unlock, AChangedByteOfTheStoredDataKeepsItLocked) {
         {"first byte of A's ciphertext", sealed_byte, 0},
         {"a byte in the middle of M's ciphertext", sealed_byte, m.alku + m.koko / 2},
         {"first byte of M's tag", sealed_byte, m.alku + m.koko},
-        {"last byte of M's tag", sealed_byte, m.alku + m.koko + 15},
+        {"last byte of M's tag", sealed_byte, m.alku + m.koko + tagin_koko - 1},
         {"last byte of Z's tag", sealed_byte, k.sealed.sinetit.size() - 1},
         {"a byte of Q's nonce", nonce_byte, 'Q' - 'A'},
         {"M's length one short", length, 'M' - 'A'},
@@ -278,7 +286,7 @@ bool in_lower_half_or_screen_texts(const std::string& cp437_line) {
 }
 
 TEST(Program, HoldsNoLineOfTheUpperHalfNorTheHash) {
-    const std::string program = read_file(HILPERIKKOLA_PROGRAM);
+    const std::string program = read_file(program_file());
     ASSERT_GT(program.size(), 10'000u);
     const Lines upper = long_lines(all_capitals);
     ASSERT_EQ(upper.cp437.size(), upper.utf8.size());
@@ -300,7 +308,7 @@ TEST(Program, HoldsNoLineOfTheUpperHalfNorTheHash) {
 }
 
 TEST(Program, HoldsTheLowerHalf) {
-    const std::string program = read_file(HILPERIKKOLA_PROGRAM);
+    const std::string program = read_file(program_file());
     const Lines lower = long_lines("abcdefghijklmnopqrstuvwxyz");
     ASSERT_FALSE(lower.cp437.empty());
     for (const std::string& line : lower.cp437)

@@ -1,5 +1,6 @@
 // Runs the program on the scripted console and prints the screen at the moment it first waits for
-// keys the script does not hold: 25 lines of text, a line "--", then 25 lines of colours.
+// keys the script does not hold: 25 lines of text, a line "--", 25 lines of colours, a line "--" and
+// the cursor's row and column (from 0).
 //
 //   screen_dump [--piped | --no-console] [--key BURST]... [--input TYPED]
 //
@@ -14,10 +15,13 @@
 #include "hilperikkola.hpp"
 #include "salasana.hpp"
 #include "scripted_io.hpp"
+#include "screen.hpp"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -68,6 +72,8 @@ int main(int argc, char** argv) {
         }
     }
     ScriptedIo io(script);
+    std::vector<std::pair<int, int>> cursors;
+    io.on_present = [&](const Screen& screen) { cursors.emplace_back(screen.row(), screen.col()); };
     {
         Console console(io);
         hilperikkola(console, avaa);
@@ -81,4 +87,5 @@ int main(int argc, char** argv) {
     std::fputs(io.waits[shown].c_str(), stdout);
     std::fputs("--\n", stdout);
     std::fputs(io.wait_colours[shown].c_str(), stdout);
+    std::printf("--\n%d %d\n", cursors[shown].first, cursors[shown].second);
 }

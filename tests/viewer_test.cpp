@@ -154,11 +154,12 @@ TEST(MainFlow, TheWordDecidesTheLevelForTheWholeRun) {
     };
     std::string capitals = sana;
     for (char& c : capitals) c = static_cast<char>(c - 'a' + 'A');
+    const std::string with_backspace = sana.substr(0, 3) + "u\x7f" + sana.substr(3);
     const std::vector<Case> cases{
         {{sana + "\r"}, true},
-        {{"\r"}, false},                                          // Enter alone
-        {{capitals + "\r"}, false},                               // case counts
-        {{sana.substr(0, 3) + "u\x7f" + sana.substr(3) + "\r"}, false},  // the backspace is part of the word
+        {{"\r"}, false},                      // Enter alone
+        {{capitals + "\r"}, false},           // case counts
+        {{with_backspace + "\r"}, false},     // the backspace is part of the word
         {{sana + "t\r"}, false},
         {{sana + sana, sana + "\r"}, false},  // stops at the 8th key, the rest is dropped
         {{}, false},                          // no keyboard at all

@@ -88,10 +88,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OnTerminal,
 
 // Every page after the one before it, and the refusals for capitals when they are locked.
 TEST_P(OnTerminal, EveryPageOfTheCatalogueAtBothLevels) {
+    UNLOCK_OR_SKIP();
     struct Level {
         signed char etu, taka;
     };
     for (const Level level : {Level{'a', 'z'}, Level{'A', 'Z'}}) {
+        if (level.etu == 'A') UNLOCK_OR_SKIP();  // the capitals' pages exist only once opened
         CheckedIo io({}, GetParam());
         {
             Console console(io.scripted);

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -18,9 +19,25 @@ std::size_t reset_size = 0;
 // Room for a handler after the main stack has run out.
 alignas(16) char signal_stack[64 * 1024];
 
+// Waits a moment for a terminal that reads slowly, never longer: where it has stopped reading,
+// the bytes are lost rather than the user kept waiting. The terminal is non-blocking.
+void write_briefly(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, bytes, size);
+        if (n > 0) {
+            bytes += n;
+            size -= static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        pollfd writable{fd, POLLOUT, 0};
+        if (n < 0 && errno == EAGAIN && poll(&writable, 1, 200) > 0) continue;
+        return;
+    }
+}
+
 // Safe inside a signal handler. SIGTTOU is held back, as a program in the background may not
 // change the terminal, and a stop inside a handler would leave it raw until someone resumes us.
-// The terminal is non-blocking, so the reset bytes are dropped where it does not read.
 void give_back() {
     if (!guarded) return;
     const int saved_errno = errno;
@@ -28,10 +45,7 @@ void give_back() {
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &old);
-    if (reset_size > 0) {
-        const ssize_t ignored = write(guarded_fd, reset_bytes, reset_size);
-        (void)ignored;
-    }
+    write_briefly(guarded_fd, reset_bytes, reset_size);
     tcsetattr(guarded_fd, TCSANOW, &user_modes);
     tcflush(guarded_fd, TCIFLUSH);
     sigprocmask(SIG_SETMASK, &old, nullptr);

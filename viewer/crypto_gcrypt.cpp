@@ -11,7 +11,8 @@ namespace crypto {
 
 bool derive_key(const Argon2id& cost, std::string_view word, std::span<std::uint8_t, 32> key) {
     gcrypt_ready();
-    unsigned long parameters[4] = {key.size(), cost.passes, cost.memory_kib, cost.lanes};
+    unsigned long parameters[4] = {static_cast<unsigned long>(key.size()), cost.passes,
+                                   cost.memory_kib, cost.lanes};
     gcry_kdf_hd_t kdf = nullptr;
     if (gcry_kdf_open(&kdf, GCRY_KDF_ARGON2, GCRY_KDF_ARGON2ID, parameters, 4, word.data(),
                       word.size(), cost.salt.data(), cost.salt.size(), nullptr, 0, nullptr, 0))

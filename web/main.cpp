@@ -1,0 +1,19 @@
+#include "console.hpp"
+#include "hilperikkola.hpp"
+#include "salasana.hpp"
+#include "sivut.hpp"
+#include "web_io.hpp"
+
+// The program runs as it does in a terminal; the page then keeps the last screen until the
+// visitor asks for another run, which starts locked again.
+int main() {
+    for (;;) {
+        {
+            WebIo io;
+            Console console(io);
+            hilperikkola(console, avaa);
+        }
+        lukitse_sivut();
+        wait_for_new_run();
+    }
+}

@@ -1,0 +1,103 @@
+// Build step of the web edition, run on the build machine: writes the parts of the site that come
+// from the console's own tables, so that the page cannot drift from the screen model.
+//
+//   sitegen page TEMPLATE OUT FONT   index.html from its template: the VGA palette as CSS, the rows
+//   sitegen glyphs OUT               the code points of code page 437, for subsetting the font
+//   sitegen favicon OUT              the icon, in the banner's cyan on black
+
+#include "colour.hpp"
+#include "cp437.hpp"
+#include "screen.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string css(Rgb colour) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", colour.red, colour.green, colour.blue);
+    return hex;
+}
+
+std::string palette_variables() {
+    std::string out;
+    for (std::size_t i = 0; i < vga_palette.size(); ++i)
+        out += "  --vga" + std::to_string(i) + ": " + css(vga_palette[i]) + ";\n";
+    return out;
+}
+
+// Foregrounds f0-f15, backgrounds b0-b7 (the eighth bit of an attribute is blink, not colour).
+std::string palette_classes() {
+    std::string out;
+    for (std::size_t i = 0; i < vga_palette.size(); ++i)
+        out += ".f" + std::to_string(i) + " { color: var(--vga" + std::to_string(i) + "); }\n";
+    for (std::size_t i = 0; i < 8; ++i)
+        out += ".b" + std::to_string(i) + " { background: var(--vga" + std::to_string(i) + "); }\n";
+    return out;
+}
+
+std::string rows() {
+    std::string out;
+    for (int row = 0; row < Screen::height; ++row) out += "<div class=\"r\"></div>";
+    return out;
+}
+
+void replace(std::string& text, const std::string& name, const std::string& value) {
+    for (std::size_t at; (at = text.find(name)) != std::string::npos;) text.replace(at, name.size(), value);
+}
+
+bool write(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) std::cerr << "sitegen: cannot write " << path << '\n';
+    return static_cast<bool>(out);
+}
+
+std::string glyphs() {
+    std::set<char16_t> codes(cp437::unicode.begin(), cp437::unicode.end());
+    std::string out;
+    for (const char16_t code : codes) {
+        char line[16];
+        std::snprintf(line, sizeof line, "U+%04X\n", static_cast<unsigned>(code));
+        out += line;
+    }
+    return out;
+}
+
+// An H of the banner's cyan on the screen's black.
+std::string favicon() {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 16\">"
+           "<rect width=\"16\" height=\"16\" rx=\"2\" fill=\"" + css(rgb(Colour::black)) + "\"/>"
+           "<path d=\"M3 2h3v5h4V2h3v12h-3V9H6v5H3z\" fill=\"" + css(rgb(Colour::cyan)) + "\"/></svg>\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "page" && argc == 5) {
+        std::ifstream in(argv[2], std::ios::binary);
+        if (!in) {
+            std::cerr << "sitegen: cannot read " << argv[2] << '\n';
+            return 1;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string page = text.str();
+        replace(page, "@PALETTE_VARIABLES@\n", palette_variables());
+        replace(page, "@PALETTE_CLASSES@\n", palette_classes());
+        replace(page, "@ROWS@", rows());
+        replace(page, "@FONT@", argv[4]);
+        return write(argv[3], page) ? 0 : 1;
+    }
+    if (mode == "glyphs" && argc == 3) return write(argv[2], glyphs()) ? 0 : 1;
+    if (mode == "favicon" && argc == 3) return write(argv[2], favicon()) ? 0 : 1;
+    std::cerr << "usage: sitegen page TEMPLATE OUT FONT | sitegen glyphs OUT | sitegen favicon OUT\n";
+    return 2;
+}
