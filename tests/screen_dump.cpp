@@ -2,13 +2,12 @@
 // keys the script does not hold: 25 lines of text, a line "--", 25 lines of colours, a line "--" and
 // the cursor's row and column (from 0).
 //
-//   screen_dump [--piped | --no-console] [--key BURST]... [--input TYPED]
+//   screen_dump [--no-console] [--key BURST]... [--input TYPED]
 //
 // BURST is what the keyboard holds at one read (the unlock word and Enter, say); TYPED is what is
-// typed at the read loop. Both take C escapes: \r, \n, \e, \xNN. With --piped, TYPED is
-// standard input from a pipe instead, without echo. With --no-console there is no screen and no
-// keyboard: TYPED is all the input, and what the program writes to standard output and error is
-// printed to them.
+// typed at the read loop. Both take C escapes: \r, \n, \e, \xNN. With --no-console there
+// is no screen and no keyboard: TYPED is all the input, and what the program writes to standard
+// output and error is printed to them.
 
 #include "console.hpp"
 #include "dump.hpp"
@@ -58,9 +57,7 @@ int main(int argc, char** argv) {
     ScriptedIo::Script script;
     bool no_console = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--piped") == 0) {
-            script.typed = false;
-        } else if (std::strcmp(argv[i], "--no-console") == 0) {
+        if (std::strcmp(argv[i], "--no-console") == 0) {
             no_console = true;
             script.typed = false;
             script.keyboard_is_standard_input = true;

@@ -105,16 +105,18 @@ RESIZES = [(80, 24, 1), (80, 25, 0), (100, 30, 0), (80, 24, 1)]
 
 
 class Model:
-    """A screen as screen_dump prints it: 25 text rows, and per row 80 (foreground, background)
-    pairs of DOS colour digits, the foreground None for a blank cell."""
+    """A screen as screen_dump prints it: 25 text rows, per row 80 (foreground, background)
+    pairs of DOS colour digits, the foreground None for a blank cell, and the cursor's (row,
+    column) from 0."""
 
     def __init__(self, dump):
         lines = dump.split("\n")
         cut = lines.index("--")
         self.text = lines[:cut]
         self.colours = [parse_colour_row(line) for line in lines[cut + 1:cut + 26]]
-        if len(self.text) != 25 or len(self.colours) != 25:
+        if len(self.text) != 25 or len(self.colours) != 25 or lines[cut + 26:cut + 27] != ["--"]:
             raise ValueError("screen_dump printed no 25 rows of text and of colours:\n" + dump)
+        self.cursor = tuple(int(n) for n in lines[cut + 27].split())
 
     def last_line(self):
         return next((row for row in reversed(self.text) if row.strip()), "")

@@ -97,8 +97,16 @@ class Case:
         return self.tmux.wait_for(self.name, lambda s: text in s, what)
 
     def compare(self, model, columns=80, rows=25, top=0):
+        """None when the pane shows the model's rows from `top` on, and its cursor where the
+        model's is; else the first difference."""
         pane = in_dos_colours(unix.Pane(self.tmux.capture(self.name, colours=True), columns, rows))
         problem = unix.first_difference(pane, model, top)
+        if problem is None:
+            shown = self.tmux.show(self.name, "#{cursor_y} #{cursor_x}")
+            cursor = tuple(int(n) for n in shown.split())
+            want = (model.cursor[0] - top, min(model.cursor[1], columns - 1))
+            if cursor != want:
+                problem = f"cursor on pane row {cursor[0]} column {cursor[1]}, model's {want}"
         if problem is not None:
             problem += "\n  the console showed:\n" + "\n".join(
                 f"  {row + 1:2} |{pane.text(row)}" for row in range(rows))
@@ -145,12 +153,7 @@ def window(case, columns, rows, script, top):
     model = case.model(*script.dump_args())
     case.start_program(columns, rows)
     unix.type_script(case.tmux, case.name, script, model.last_line())
-    problem = case.compare(model, columns, rows, top)
-    if problem is None and top > 0:
-        cursor = int(case.tmux.show(case.name, "#{cursor_y}"))
-        if cursor != rows - 1:
-            problem = f"cursor on pane row {cursor + 1}, not on the last row {rows}"
-    return problem
+    return case.compare(model, columns, rows, top)
 
 
 def word_not_echoed(case):
