@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     const std::string after = state();
     std::FILE* file = std::fopen(argv[2], "w");
     if (!file) return 1;
-    std::fprintf(file, "before: %s\nafter: %s\nstatus: %lu\n", before.c_str(), after.c_str(), status);
+    std::fprintf(file, "before: %s\nafter: %s\nstatus: %lu\n", before.c_str(), after.c_str(),
+                 status);
     return std::fclose(file) == 0 ? 0 : 1;
 }

@@ -141,7 +141,8 @@ class Case:
             return "the program did not end"
         lines = dict(line.split(": ", 1) for line in report.split("\n"))
         if lines["after"] != lines["before"]:
-            return f"console not given back\n  before: {lines['before']}\n  after:  {lines['after']}"
+            return (f"console not given back\n  before: {lines['before']}\n"
+                    f"  after:  {lines['after']}")
         if lines["status"] != str(status):
             return f"exit status {lines['status']}, expected {status}"
         if (unix.FAREWELL_END in self.tmux.capture(self.name)) != farewell:

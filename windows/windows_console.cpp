@@ -268,8 +268,9 @@ void WindowsConsole::paint() {
     const auto same = [](const CHAR_INFO& a, const CHAR_INFO& b) {
         return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;
     };
-    const bool moved = window.Left != painted_window_.Left || window.Top != painted_window_.Top ||
-                       window.Right != painted_window_.Right || window.Bottom != painted_window_.Bottom;
+    const SMALL_RECT& was = painted_window_;
+    const bool moved = window.Left != was.Left || window.Top != was.Top ||
+                       window.Right != was.Right || window.Bottom != was.Bottom;
     if (moved || !std::equal(cells.begin(), cells.end(), painted_.begin(), painted_.end(), same)) {
         SMALL_RECT target = window;
         WriteConsoleOutputW(output_, cells.data(), COORD{columns, rows}, COORD{0, 0}, &target);
