@@ -60,6 +60,8 @@ public:
     std::uint64_t clears() const { return clears_; }
     std::uint64_t scrolls() const { return scrolls_; }
     std::uint64_t bells() const { return bells_; }
+    // The most bells a screen sounds for one look at the model: a burst of them is one alarm.
+    static constexpr std::uint64_t most_bells_shown = 8;
 
 private:
     Cell& cell(int row, int col) { return cells_[row * width + col]; }

@@ -47,7 +47,12 @@ Ran run(const std::string& command) {
     std::string output;
     std::array<char, 256> chunk;
     while (std::fgets(chunk.data(), chunk.size(), pipe)) output += chunk.data();
-    return {WEXITSTATUS(pclose(pipe)), output};
+    const int status = pclose(pipe);
+#ifdef _WIN32
+    return {status, output};
+#else
+    return {WEXITSTATUS(status), output};
+#endif
 }
 
 std::array<std::uint8_t, 32> derived(const Argon2Digest& digest, std::string_view word) {
@@ -214,12 +219,16 @@ TEST(Digest, SameBytesAsTheArgon2Command) {
     }
 }
 
+// The digest tool is a Unix program: a Windows build has none.
+bool no_tool() { return std::string_view(HILPERIKKOLA_SALASANA_TOOL).empty(); }
+
 // The digest tool, run without a terminal so that it reads standard input.
 Ran run_tool(const std::string& input) {
     return run("printf '" + input + "' | setsid -w " HILPERIKKOLA_SALASANA_TOOL " 2>/dev/null");
 }
 
 TEST(SalasanaTool, PrintsAFreshDigestOfTheWord) {
+    if (no_tool()) GTEST_SKIP() << "no digest tool in this build";
     std::vector<std::string> printed;
     for (int i = 0; i < 2; ++i) {
         const Ran r = run_tool("ankka\\nankka\\n");
@@ -238,6 +247,7 @@ TEST(SalasanaTool, PrintsAFreshDigestOfTheWord) {
 }
 
 TEST(SalasanaTool, RejectsABadWord) {
+    if (no_tool()) GTEST_SKIP() << "no digest tool in this build";
     for (const char* input : {"ankk\\nankk\\n", "ankkaa\\nankkaa\\n", "Ankka\\nAnkka\\n",
                               "ank4a\\nank4a\\n", "\\xc3\\xa4ijät\\n\\xc3\\xa4ijät\\n",
                               "ankka\\nkanaa\\n", "ankka\\n", ""}) {

@@ -2,10 +2,12 @@
 // keys the script does not hold: 25 lines of text, a line "--", 25 lines of colours, a line "--" and
 // the cursor's row and column (from 0).
 //
-//   screen_dump [--key BURST]... [--input TYPED]
+//   screen_dump [--no-console] [--key BURST]... [--input TYPED]
 //
 // BURST is what the keyboard holds at one read (the unlock word and Enter, say); TYPED is what is
-// typed at the read loop. Both take C escapes: \r, \n, \e, \xNN.
+// typed at the read loop. Both take C escapes: \r, \n, \e, \xNN. With --no-console there
+// is no screen and no keyboard: TYPED is all the input, and what the program writes to standard
+// output and error is printed to them.
 
 #include "console.hpp"
 #include "dump.hpp"
@@ -19,6 +21,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -43,12 +50,23 @@ std::string unescape(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);  // the dumps' line feeds as they are
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     ScriptedIo::Script script;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--key") == 0)
-            script.keyboard.push_back(unescape(argv[i + 1]));
-        else if (std::strcmp(argv[i], "--input") == 0)
-            script.standard_input += unescape(argv[i + 1]);
+    bool no_console = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-console") == 0) {
+            no_console = true;
+            script.typed = false;
+            script.keyboard_is_standard_input = true;
+            script.output_on_screen = script.error_on_screen = false;
+        } else if (i + 1 < argc && std::strcmp(argv[i], "--key") == 0) {
+            script.keyboard.push_back(unescape(argv[++i]));
+        } else if (i + 1 < argc && std::strcmp(argv[i], "--input") == 0) {
+            script.standard_input += unescape(argv[++i]);
+        }
     }
     ScriptedIo io(script);
     std::vector<std::pair<int, int>> cursors;
@@ -56,6 +74,11 @@ int main(int argc, char** argv) {
     {
         Console console(io);
         hilperikkola(console, avaa);
+    }
+    if (no_console) {
+        std::fwrite(io.output.data(), 1, io.output.size(), stdout);
+        std::fwrite(io.error.data(), 1, io.error.size(), stderr);
+        return 0;
     }
     const std::size_t shown = io.first_idle.value_or(io.waits.size() - 1);
     std::fputs(io.waits[shown].c_str(), stdout);

@@ -105,16 +105,18 @@ RESIZES = [(80, 24, 1), (80, 25, 0), (100, 30, 0), (80, 24, 1)]
 
 
 class Model:
-    """A screen as screen_dump prints it: 25 text rows, and per row 80 (foreground, background)
-    pairs of DOS colour digits, the foreground None for a blank cell."""
+    """A screen as screen_dump prints it: 25 text rows, per row 80 (foreground, background)
+    pairs of DOS colour digits, the foreground None for a blank cell, and the cursor's (row,
+    column) from 0."""
 
     def __init__(self, dump):
         lines = dump.split("\n")
         cut = lines.index("--")
         self.text = lines[:cut]
         self.colours = [parse_colour_row(line) for line in lines[cut + 1:cut + 26]]
-        if len(self.text) != 25 or len(self.colours) != 25:
+        if len(self.text) != 25 or len(self.colours) != 25 or lines[cut + 26:cut + 27] != ["--"]:
             raise ValueError("screen_dump printed no 25 rows of text and of colours:\n" + dump)
+        self.cursor = tuple(int(n) for n in lines[cut + 27].split())
 
     def last_line(self):
         return next((row for row in reversed(self.text) if row.strip()), "")
@@ -442,6 +444,20 @@ def ending_problem(tmux, name, program, directory, action, status):
     return None
 
 
+def report(cases):
+    """Prints each (name, future) case as it finishes in order, its problem if any; returns how
+    many failed."""
+    failures = 0
+    for name, result in cases:
+        try:
+            problem = result.result()
+        except (OSError, RuntimeError, ValueError, KeyError, subprocess.SubprocessError) as error:
+            problem = f"could not run: {error}"
+        print(f"ok    {name}" if problem is None else f"FAIL  {name}: {problem}", flush=True)
+        failures += problem is not None
+    return failures
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -484,14 +500,7 @@ def main():
             for i, (name, action, status) in enumerate(ENDINGS):
                 cases.append((f"terminal modes after {name}",
                               pool.submit(ending_case, i, action, status)))
-            for name, result in cases:
-                try:
-                    problem = result.result()
-                except (OSError, RuntimeError, ValueError, subprocess.SubprocessError) as error:
-                    problem = f"could not run: {error}"
-                print(f"ok    {name}" if problem is None else f"FAIL  {name}: {problem}",
-                      flush=True)
-                failures += problem is not None
+            failures = report(cases)
     finally:
         tmux.kill()
         shutil.rmtree(directory, ignore_errors=True)
