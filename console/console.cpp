@@ -84,7 +84,7 @@ char* Console::getpass(std::string_view prompt) {
     discard_typeahead();
     std::size_t stored = 0;
     bool line_ended = false;
-    while (stored < word_.size() - 1) {
+    while (stored < longest_word) {
         const int key = next_key(keyboard(), false);
         line_ended = key == eof || key == '\r' || key == '\n';
         if (line_ended) break;

@@ -24,7 +24,10 @@ public:
     void printf(std::string_view text) { write(Stream::output, text); }
     void puts(std::string_view text);
 
-    // Reads a word of at most 8 keys from the keyboard without echo; the buffer is ours.
+    static constexpr std::size_t longest_word = 8;
+    // Reads a word of at most `longest_word` keys from the keyboard without echo, into a buffer
+    // of ours `longest_word + 1` bytes long. Ctrl-@ types a zero byte, so the word may go on past
+    // the end of the C string: whoever wipes it wipes the whole buffer.
     char* getpass(std::string_view prompt);
     // The next byte of standard input (0-255), or eof once it has ended.
     int fgetc();
@@ -65,5 +68,5 @@ private:
     int echo_row_ = 0, echo_col_ = 0;  // where the echo of the line being typed starts
     std::uint64_t echo_scrolls_ = 0;
 
-    std::array<char, 9> word_{};
+    std::array<char, longest_word + 1> word_{};
 };

@@ -1241,7 +1241,8 @@ def memory_holding(pid, needle):
 # buffer of the program, not even as the tail that a cleared one keeps. (name, the burst, the
 # box it leads to)
 WIPED_WORDS = [("a word and Enter", b"qzjxw\r", LOCKED),
-               ("20 keys", b"qzjxwkvbylimnopqrstu", LOCKED)]
+               ("20 keys", b"qzjxwkvbylimnopqrstu", LOCKED),
+               ("a zero byte (Ctrl-@) before the rest", b"q\x00zjxw\r", LOCKED)]
 
 
 def wiped_case(burst, box):

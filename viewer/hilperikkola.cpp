@@ -4,7 +4,6 @@
 #include "crypto.hpp"
 #include "tekstit.hpp"
 
-#include <cstring>
 
 void banneri(Console& console) {
     console.clrscr();
@@ -23,7 +22,7 @@ int hilperikkola(Console& console, Avaus avaa) {
     banneri(console);
     char* arvaus = console.getpass(tekstit::salasanakehote);
     const bool oikein = avaa(arvaus);
-    crypto::wipe(arvaus, std::strlen(arvaus));
+    crypto::wipe(arvaus, Console::longest_word + 1);
 
     console.clrscr();
     console.printf(tekstit::tahtirivi);
