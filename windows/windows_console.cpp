@@ -93,6 +93,19 @@ void forget(std::string& text) {
     text.clear();
 }
 
+// Adds keys to those held without leaving a copy behind where the string has to grow: its old
+// buffer is overwritten before it is given up.
+void append(std::string& keys, std::string_view more) {
+    if (keys.size() + more.size() > keys.capacity()) {
+        std::string grown;
+        grown.reserve(2 * (keys.size() + more.size()));
+        grown.append(keys);
+        forget(keys);
+        keys.swap(grown);
+    }
+    keys.append(more);
+}
+
 }  // namespace
 
 WindowsConsole::WindowsConsole() {
@@ -191,7 +204,8 @@ std::size_t WindowsConsole::read_console(Input input, char* buffer, std::size_t 
             if (records[i].EventType != KEY_EVENT) continue;
             const KEY_EVENT_RECORD& event = records[i].Event.KeyEvent;
             std::string bytes = keys_.bytes(event, input == Input::standard);
-            for (WORD n = std::max<WORD>(event.wRepeatCount, 1); n > 0; --n) pending_ += bytes;
+            for (WORD n = std::max<WORD>(event.wRepeatCount, 1); n > 0; --n)
+                append(pending_, bytes);
             forget(bytes);
         }
         SecureZeroMemory(records, sizeof records);  // they may hold the unlock word
