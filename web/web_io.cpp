@@ -41,7 +41,7 @@ void WebIo::present(const Screen& screen) {
     }
     drawn_ = true;
     const int colour = number(screen.at(screen.row(), screen.col()).foreground());
-    const int bells = static_cast<int>(std::min<std::uint64_t>(screen.bells() - bells_, 8));
+    const int bells = static_cast<int>(std::min(screen.bells() - bells_, Screen::most_bells_shown));
     page_cursor(screen.row(), screen.col(), colour, screen.clears() != clears_, bells);
     clears_ = screen.clears();
     bells_ = screen.bells();
