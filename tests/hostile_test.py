@@ -1164,19 +1164,39 @@ def make_locales():
 
 # Standard input a terminal that is not the controlling terminal, for there is none: its echo is
 # off while the word is typed, and its modes come back after it, or when a signal ends the run.
-@case("no controlling terminal, standard input a terminal: the word unseen")
-def word_on_other_terminal():
-    with Program(controlling=False) as p:
-        p.wait_for(PROMPT)
-        expect(not p.modes()[3] & termios.ECHO, "echo on while the word is typed")
-        p.type(HALVED_WORD + b"\r")
-        p.wait_for(HALVED_BOX, BOX)
-        expect(HALVED_WORD not in p.since_mark(), "the word was echoed")
-        expect_modes(p.modes(), p.user, "after the word")
-        p.type(b"*\r")
-        p.wait_for(FAREWELL)
-        p.type(b"x\r")
-        expect_clean_end(p, p.wait_end())
+def stop_and_resume(p):
+    """SIGTSTP gives the user's modes back, then stops the program, or, in a session of its own
+    where the kernel drops the stop, does not."""
+    os.kill(p.pid, signal.SIGTSTP)
+    p.settle()
+    os.kill(p.pid, signal.SIGCONT)
+    p.settle()
+
+
+# (name, what happens at the prompt before the word is typed)
+OTHER_TERMINAL_WORDS = [("", lambda p: None), (" after SIGTSTP", stop_and_resume)]
+
+
+def other_terminal_word_case(before):
+    def run():
+        with Program(controlling=False) as p:
+            p.wait_for(PROMPT)
+            before(p)
+            expect(not p.modes()[3] & termios.ECHO, "echo on while the word is typed")
+            p.type(HALVED_WORD + b"\r")
+            p.wait_for(HALVED_BOX, BOX)
+            expect(HALVED_WORD not in p.since_mark(), "the word was echoed")
+            expect_modes(p.modes(), p.user, "after the word")
+            p.type(b"*\r")
+            p.wait_for(FAREWELL)
+            p.type(b"x\r")
+            expect_clean_end(p, p.wait_end())
+    return run
+
+
+for name, before in OTHER_TERMINAL_WORDS:
+    case(f"no controlling terminal, standard input a terminal: the word unseen{name}")(
+        other_terminal_word_case(before))
 
 
 @case("no controlling terminal, standard input a terminal: SIGTERM in the word")

@@ -160,6 +160,9 @@ std::size_t Terminal::read(Input input, char* buffer, std::size_t size, bool sig
 
 std::size_t Terminal::read_bytes(int fd, char* buffer, std::size_t size) {
     for (;;) {
+        // SIGTSTP gives the user's modes back, echo and all, whether or not it stops us; it also
+        // cuts the wait short, so that they are taken away again here.
+        if (hidden_) tcsetattr(STDIN_FILENO, TCSANOW, &quiet_);
         pollfd wait[2] = {{fd, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
         const int ready = poll(wait, wake_pipe[0] >= 0 ? 2 : 1, -1);
         if (ready < 0 && errno != EINTR) return 0;
@@ -190,10 +193,10 @@ void Terminal::hide_keys(bool hidden) {
         hidden_ = false;
         return;
     }
-    termios quiet = user;
-    quiet.c_lflag &= ~(ECHO | ECHOE | ECHOK | ECHONL);
+    quiet_ = user;
+    quiet_.c_lflag &= ~(ECHO | ECHOE | ECHOK | ECHONL);
     restore::guard(STDIN_FILENO, user);
-    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet_);
 }
 
 void Terminal::present(const Screen& screen) {

@@ -43,6 +43,7 @@ private:
     // Standard input is a terminal, but not ours: there is no controlling terminal.
     bool input_elsewhere_typed_ = false;
     bool hidden_ = false;
+    termios quiet_{};    // standard input's modes while its keys are hidden
     termios user_{};     // the terminal as the user had it
     termios program_{};  // ours, applied again after a stop
     Renderer renderer_;
