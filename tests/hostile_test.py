@@ -876,6 +876,23 @@ for wait, how, sig, modes in STOPS:
         stop_case(wait, sig, modes))
 
 
+# Leading a session of its own, as under script(1), the program is an orphaned process group:
+# Ctrl-Z gives the user's modes back, then the kernel drops the stop. The program carries on in
+# its own modes, the word unseen.
+@case("Ctrl-Z at the unlock prompt, the stop dropped: the program's modes kept")
+def dropped_stop():
+    with Program() as p:
+        at_prompt(p)
+        p.type(b"\x1a")
+        p.settle()
+        expect(p.stopped is None, f"stopped by {p.stopped}")
+        expect_program_modes(p.modes(), "after the dropped stop")
+        p.type(HALVED_WORD + b"\r")
+        p.wait_for(HALVED_BOX, BOX)
+        expect(HALVED_WORD not in p.since_mark(), "the word was echoed")
+        finish(p, "read loop")
+
+
 # Pasted at the unlock prompt: (name, the burst, the box that must follow)
 PASTES = [
     ("200 keys and a command", b"x" * 200 + b"echo PWNED\n", LOCKED),

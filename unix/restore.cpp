@@ -78,10 +78,14 @@ void on_ending_signal(int sig) {
 }
 
 // Stopped with the user's terminal; whoever guards it applies its own modes again on SIGCONT.
+// Where the kernel drops the stop, as it does for an orphaned process group (a program that
+// leads a session of its own, as under script(1)), nobody sends SIGCONT: it is raised here, held
+// back by this handler's mask until it returns, and one with any that resumed us.
 void on_stop(int sig) {
     give_back();
     raise_default(sig);
     set_handler(sig, on_stop);
+    raise(SIGCONT);
 }
 
 void on_terminate() {
