@@ -1,6 +1,7 @@
 #include "console.hpp"
 
 #include "cp437.hpp"
+#include "wipe.hpp"
 
 namespace {
 
@@ -35,12 +36,6 @@ bool continues(unsigned char lead, std::size_t index, unsigned char byte) {
         if (lead == 0xF4) high = 0x8F;
     }
     return byte >= low && byte <= high;
-}
-
-// Overwrites memory with stores the compiler may not drop, as it may a memset before a free.
-void wipe(char* bytes, std::size_t size) {
-    volatile char* p = bytes;
-    while (size-- > 0) *p++ = 0;
 }
 
 std::string to_utf8(std::string_view text) {

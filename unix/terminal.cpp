@@ -2,13 +2,13 @@
 
 #include "restore.hpp"
 #include "screen.hpp"
+#include "wipe.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -150,7 +150,7 @@ std::size_t Terminal::read(Input input, char* buffer, std::size_t size, bool sig
         const std::size_t want = std::clamp<std::size_t>(size / Charset::growth, 1, raw.size());
         const std::size_t n = read_bytes(fd, raw.data(), want);
         got = charset_.to_utf8(raw.data(), n, buffer);
-        explicit_bzero(raw.data(), n);  // it may have held the unlock word
+        wipe(raw.data(), n);  // it may have held the unlock word
     } else {
         got = read_bytes(fd, buffer, size);
     }

@@ -2,6 +2,7 @@
 
 #include "cp437.hpp"
 #include "screen.hpp"
+#include "wipe.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -89,7 +90,7 @@ void write_all(HANDLE handle, std::string_view bytes) {
 // Empties a string and overwrites all the memory it holds: keys may be the unlock word.
 void forget(std::string& text) {
     text.resize(text.capacity());
-    SecureZeroMemory(text.data(), text.size());
+    wipe(text.data(), text.size());
     text.clear();
 }
 
@@ -208,7 +209,7 @@ std::size_t WindowsConsole::read_console(Input input, char* buffer, std::size_t 
                 append(pending_, bytes);
             forget(bytes);
         }
-        SecureZeroMemory(records, sizeof records);  // they may hold the unlock word
+        wipe(records, sizeof records);  // they may hold the unlock word
     }
     const std::size_t n = std::min(size, pending_.size());
     pending_.copy(buffer, n);
