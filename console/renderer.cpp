@@ -47,7 +47,7 @@ std::string Renderer::frame(const Screen& screen) {
         repaint_base();
     else if (scrolled > 0)
         scroll_up(static_cast<int>(scrolled));
-    out_.append(std::min(screen.bells() - bells_, Screen::most_bells_shown), '\a');
+    out_.append(screen.bells_since(bells_), '\a');
     clears_ = screen.clears();
     scrolls_ = screen.scrolls();
     bells_ = screen.bells();

@@ -14,6 +14,10 @@ void Screen::textcolor(Colour colour, bool blink) {
     attribute_ = attribute_of(colour, ::background(attribute_), blink);
 }
 
+std::uint64_t Screen::bells_since(std::uint64_t heard) const {
+    return std::min(bells_ - heard, most_bells_shown);
+}
+
 Viewport Screen::viewport(int columns, int rows) const {
     Viewport v;
     v.rows = std::clamp(rows, 1, height);

@@ -62,6 +62,8 @@ public:
     std::uint64_t bells() const { return bells_; }
     // The most bells a screen sounds for one look at the model: a burst of them is one alarm.
     static constexpr std::uint64_t most_bells_shown = 8;
+    // The bells to sound for those rung since the count stood at `heard`.
+    std::uint64_t bells_since(std::uint64_t heard) const;
 
 private:
     Cell& cell(int row, int col) { return cells_[row * width + col]; }

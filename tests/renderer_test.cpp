@@ -96,6 +96,16 @@ TEST(Renderer, RingsTheBell) {
     EXPECT_EQ(r.frame(s), "\a");
 }
 
+TEST(Renderer, SoundsABurstOfBellsAsAFewAndThenEachNewOne) {
+    Screen s;
+    Renderer r;
+    r.frame(s);
+    direct(s, std::string(20, '\a'));
+    EXPECT_EQ(r.frame(s), std::string(Screen::most_bells_shown, '\a'));
+    direct(s, "\a");
+    EXPECT_EQ(r.frame(s), "\a");
+}
+
 TEST(Renderer, ScrollsInsteadOfRedrawing) {
     Screen s;
     Renderer r;

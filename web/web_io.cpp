@@ -4,8 +4,6 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
-
 // The page's side of the seam lives in page.js, as Module.hilperikkola.
 EM_ASYNC_JS(int, page_read, (char* buffer, int size), {
     const bytes = await Module.hilperikkola.read(size);
@@ -41,7 +39,7 @@ void WebIo::present(const Screen& screen) {
     }
     drawn_ = true;
     const int colour = number(screen.at(screen.row(), screen.col()).foreground());
-    const int bells = static_cast<int>(std::min(screen.bells() - bells_, Screen::most_bells_shown));
+    const int bells = static_cast<int>(screen.bells_since(bells_));
     page_cursor(screen.row(), screen.col(), colour, screen.clears() != clears_, bells);
     clears_ = screen.clears();
     bells_ = screen.bells();

@@ -240,7 +240,7 @@ void WindowsConsole::present(const Screen& screen) {
     shown_ = &screen;
     if (output_ == INVALID_HANDLE_VALUE) return;
     paint();
-    const auto bells = std::min(screen.bells() - bells_, Screen::most_bells_shown);
+    const auto bells = screen.bells_since(bells_);
     bells_ = screen.bells();
     if (bells > 0) {
         const std::wstring rings(bells, L'\a');
