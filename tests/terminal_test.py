@@ -12,6 +12,7 @@ Needs no terminal and no standard input. Exits 77 (skipped) when tmux is not ins
 
 import collections
 import concurrent.futures
+import contextlib
 import os
 import shlex
 import shutil
@@ -458,6 +459,32 @@ def report(cases):
     return failures
 
 
+@contextlib.contextmanager
+def session(prefix):
+    """A folder and a tmux server of their own for one run of the cases; both go at the end."""
+    directory = tempfile.mkdtemp(prefix=prefix)
+    tmux = Tmux(directory)
+    try:
+        yield directory, tmux
+    finally:
+        tmux.kill()
+        shutil.rmtree(directory, ignore_errors=True)
+
+
+def runnable(windows):
+    """The (columns, rows, script, top) windows that can run: without the build's unlock word,
+    those whose script unlocks are skipped, each with a line that says so."""
+    kept = []
+    for window in windows:
+        columns, rows, script, _ = window
+        if script.unlocks and not WORD:
+            print(f"skip  {columns}x{rows} {script.name}: no HILPERIKKOLA_TESTISANA, "
+                  "the build's unlock word", flush=True)
+        else:
+            kept.append(window)
+    return kept
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -466,9 +493,11 @@ def main():
         print("tmux is not installed: skipped")
         return SKIPPED
 
-    directory = tempfile.mkdtemp(prefix="hilperikkola-tmux-")
-    tmux = Tmux(directory)
+    with session("hilperikkola-tmux-") as (directory, tmux):
+        return run_cases(directory, tmux, program, screen_dump)
 
+
+def run_cases(directory, tmux, program, screen_dump):
     def model(script):
         return Model(subprocess.run([screen_dump] + script.dump_args(), capture_output=True,
                                     text=True, check=True, stdin=subprocess.DEVNULL).stdout)
@@ -483,27 +512,18 @@ def main():
         return check_ending(tmux, f"e{i}", program, os.path.join(directory, f"e{i}"), action,
                             status)
 
-    failures = 0
-    try:
-        tmux.run("start-server")
-        # Each case has a pane of its own, so they run side by side.
-        with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
-            cases = []
-            for i, (columns, rows, script, top) in enumerate(WINDOWS):
-                if script.unlocks and not WORD:
-                    print(f"skip  {columns}x{rows} {script.name}: no HILPERIKKOLA_TESTISANA, "
-                          "the build's unlock word", flush=True)
-                    continue
-                cases.append((f"{columns}x{rows} {script.name}",
-                              pool.submit(window_case, i, columns, rows, script, top)))
-            cases.append(("resizes while page k shows", pool.submit(resize_case)))
-            for i, (name, action, status) in enumerate(ENDINGS):
-                cases.append((f"terminal modes after {name}",
-                              pool.submit(ending_case, i, action, status)))
-            failures = report(cases)
-    finally:
-        tmux.kill()
-        shutil.rmtree(directory, ignore_errors=True)
+    tmux.run("start-server")
+    # Each case has a pane of its own, so they run side by side.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
+        cases = []
+        for i, (columns, rows, script, top) in enumerate(runnable(WINDOWS)):
+            cases.append((f"{columns}x{rows} {script.name}",
+                          pool.submit(window_case, i, columns, rows, script, top)))
+        cases.append(("resizes while page k shows", pool.submit(resize_case)))
+        for i, (name, action, status) in enumerate(ENDINGS):
+            cases.append((f"terminal modes after {name}",
+                          pool.submit(ending_case, i, action, status)))
+        failures = report(cases)
     return 1 if failures else 0
 
 

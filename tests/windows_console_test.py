@@ -16,7 +16,6 @@ import shlex
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -255,38 +254,32 @@ def main():
         print("tmux or wine is not installed: skipped")
         return unix.SKIPPED
 
-    directory = tempfile.mkdtemp(prefix="hilperikkola-wine-")
-    tmux = unix.Tmux(directory)
+    with unix.session("hilperikkola-wine-") as (directory, tmux):
+        return run_cases(directory, tmux, programs)
 
-    failures = 0
-    try:
-        # The first program also starts the wine server, which the rest then share.
-        subprocess.run([WINE, programs[1], "--no-console"], capture_output=True,
-                       stdin=subprocess.DEVNULL, timeout=120)
-        windows = [w for w in WINDOWS if unix.WORD or not w[2].unlocks]
-        for columns, rows, script, _ in sorted(set(WINDOWS) - set(windows), key=WINDOWS.index):
-            print(f"skip  {columns}x{rows} {script.name}: no HILPERIKKOLA_TESTISANA, "
-                  "the build's unlock word", flush=True)
-        wanted = {tuple(script.dump_args()) for _, _, script, _ in windows}
-        known = models(programs[1], sorted(wanted | {(), WORD_TYPED, CTRL_C_THEN_WORD,
-                                                      LINE_KILLED, A_UMLAUT_AFTER}))
 
-        def run(i, check, *args):
-            case = Case(tmux, f"c{i}", programs, known, os.path.join(directory, f"c{i}"))
-            return check(case, *args)
+def run_cases(directory, tmux, programs):
+    # The first program also starts the wine server, which the rest then share.
+    subprocess.run([WINE, programs[1], "--no-console"], capture_output=True,
+                   stdin=subprocess.DEVNULL, timeout=120)
+    windows = unix.runnable(WINDOWS)
+    wanted = {tuple(script.dump_args()) for _, _, script, _ in windows}
+    known = models(programs[1], sorted(wanted | {(), WORD_TYPED, CTRL_C_THEN_WORD,
+                                                  LINE_KILLED, A_UMLAUT_AFTER}))
 
-        tmux.run("start-server")
-        with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
-            cases = []
-            for i, (columns, rows, script, top) in enumerate(windows):
-                cases.append((f"{columns}x{rows} {script.name}",
-                              pool.submit(run, i, window, columns, rows, script, top)))
-            for i, (name, check) in enumerate(SPECIAL, start=len(WINDOWS)):
-                cases.append((name, pool.submit(run, i, check)))
-            failures = unix.report(cases)
-    finally:
-        tmux.kill()
-        shutil.rmtree(directory, ignore_errors=True)
+    def run(i, check, *args):
+        case = Case(tmux, f"c{i}", programs, known, os.path.join(directory, f"c{i}"))
+        return check(case, *args)
+
+    tmux.run("start-server")
+    with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
+        cases = []
+        for i, (columns, rows, script, top) in enumerate(windows):
+            cases.append((f"{columns}x{rows} {script.name}",
+                          pool.submit(run, i, window, columns, rows, script, top)))
+        for i, (name, check) in enumerate(SPECIAL, start=len(WINDOWS)):
+            cases.append((name, pool.submit(run, i, check)))
+        failures = unix.report(cases)
     return 1 if failures else 0
 
 
