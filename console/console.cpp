@@ -182,8 +182,7 @@ void Console::discard_typeahead() {
 // Drops the bytes already taken from the source, and overwrites them, wherever they lay.
 void Console::forget_read(Source& source) {
     const std::string rest = source.bytes.substr(source.next);
-    source.bytes.resize(source.bytes.capacity());
-    wipe(source.bytes.data(), source.bytes.size());
+    wipe(source.bytes);
     source.bytes = rest;
     source.next = 0;
 }

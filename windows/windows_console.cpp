@@ -87,13 +87,6 @@ void write_all(HANDLE handle, std::string_view bytes) {
     }
 }
 
-// Empties a string and overwrites all the memory it holds: keys may be the unlock word.
-void forget(std::string& text) {
-    text.resize(text.capacity());
-    wipe(text.data(), text.size());
-    text.clear();
-}
-
 // Adds keys to those held without leaving a copy behind where the string has to grow: its old
 // buffer is overwritten before it is given up.
 void append(std::string& keys, std::string_view more) {
@@ -101,7 +94,7 @@ void append(std::string& keys, std::string_view more) {
         std::string grown;
         grown.reserve(2 * (keys.size() + more.size()));
         grown.append(keys);
-        forget(keys);
+        wipe(keys);
         keys.swap(grown);
     }
     keys.append(more);
@@ -207,14 +200,14 @@ std::size_t WindowsConsole::read_console(Input input, char* buffer, std::size_t 
             std::string bytes = keys_.bytes(event, input == Input::standard);
             for (WORD n = std::max<WORD>(event.wRepeatCount, 1); n > 0; --n)
                 append(pending_, bytes);
-            forget(bytes);
+            wipe(bytes);
         }
         wipe(records, sizeof records);  // they may hold the unlock word
     }
     const std::size_t n = std::min(size, pending_.size());
     pending_.copy(buffer, n);
     std::string rest = pending_.substr(n);
-    forget(pending_);
+    wipe(pending_);
     pending_.swap(rest);
     return n;
 }
@@ -232,7 +225,7 @@ bool WindowsConsole::window_resized() const {
 void WindowsConsole::discard_typeahead() {
     if (input_ == INVALID_HANDLE_VALUE) return;
     FlushConsoleInputBuffer(input_);
-    forget(pending_);
+    wipe(pending_);
     keys_.forget();
 }
 
