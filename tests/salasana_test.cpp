@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::string_view all_capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::string_view all_capitals = page_keys.substr(26);
 
 // The program the Program tests read: the one built here, or another edition's named in
 // $HILPERIKKOLA_PROGRAM (the web edition's .wasm, say).
