@@ -29,6 +29,8 @@ import pathlib
 import re
 import sys
 
+import page_files
+
 # Where a free-standing hyphen may start a turn: what precedes it on its line.
 TURN_STARTS = {"": "line", ": ": "colon", ", ": "tag", "? ": "question"}
 SENTENCE_END = re.compile(r'[.!?]"?$')
@@ -168,15 +170,14 @@ def check_fixture():
 def main():
     pages_dir = pathlib.Path(sys.argv[1])
     errors = check_fixture()
-    pages = sorted(pages_dir.glob("lower/*.txt")) + sorted(
-        page for page in pages_dir.glob("upper/*.txt") if page.stem != "Z"
-    )
-    if len(pages) != 51:
-        errors.append(f"{len(pages)} dialogue pages found in {pages_dir}, not 51")
+    pages = page_files.pages(pages_dir, leave_out={"Z"})
+    if len(pages) != page_files.PAGE_COUNT - 1:
+        errors.append(f"{len(pages)} dialogue pages found in {pages_dir}, "
+                      f"not {page_files.PAGE_COUNT - 1}")
     for page in pages:
         text = page.read_text(encoding="utf-8").removesuffix("\n")
         for number, rule, message in check_text(text):
-            errors.append(f"{page.parent.name}/{page.name}:{number}: {rule}: {message}")
+            errors.append(f"{page_files.where(page, number)}: {rule}: {message}")
     for error in errors:
         print(error)
     if errors:

@@ -105,6 +105,10 @@ def expect_program_modes(modes, when):
            f"terminal modes {when}: lflag {lflag:#o}, wanted echo and icanon off, isig on")
 
 
+def echo_off(p):
+    return not p.modes()[3] & termios.ECHO
+
+
 def set_size(fd, columns, rows):
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
 
@@ -1199,7 +1203,7 @@ def other_terminal_word_case(before):
         with Program(controlling=False) as p:
             p.wait_for(PROMPT)
             before(p)
-            expect(not p.modes()[3] & termios.ECHO, "echo on while the word is typed")
+            expect(echo_off(p), "echo on while the word is typed")
             p.type(HALVED_WORD + b"\r")
             p.wait_for(HALVED_BOX, BOX)
             expect(HALVED_WORD not in p.since_mark(), "the word was echoed")
@@ -1353,10 +1357,6 @@ for fds, unseen in CLOSED:
 
 TOOL = ""  # hilperikkola-salasana, from the command line
 TOOL_PROMPT, TOOL_AGAIN = "Uusi salasana", "Sama uudestaan"
-
-
-def echo_off(p):
-    return not p.modes()[3] & termios.ECHO
 
 
 @case("the digest tool: Ctrl-Z at its prompt, then fg")

@@ -15,7 +15,8 @@ fail() {
   exit 1
 }
 
-# Prints the game's standard output for the input $1; fails on any exit status but 0.
+# Prints the game's standard output for the word $1 and then the keys $2; fails on any exit
+# status but 0.
 run() {
   status=0
   output=$(printf '%s\n%s' "$1" "$2" | timeout 60 setsid -w "$game" 2>/dev/null) || status=$?

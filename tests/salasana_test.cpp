@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::string_view all_capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::string_view all_capitals = page_keys.substr(26);
 
 // The program the Program tests read: the one built here, or another edition's named in
 // $HILPERIKKOLA_PROGRAM (the web edition's .wasm, say).
@@ -138,7 +138,7 @@ TEST(Unlock, AChangedByteOfTheStoredDataKeepsItLocked) {
         {"first byte of A's ciphertext", sealed_byte, 0},
         {"a byte in the middle of M's ciphertext", sealed_byte, m.alku + m.koko / 2},
         {"first byte of M's tag", sealed_byte, m.alku + m.koko},
-        {"last byte of M's tag", sealed_byte, m.alku + m.koko + tagin_koko - 1},
+        {"last byte of M's tag", sealed_byte, m.alku + m.koko + crypto::tag_size - 1},
         {"last byte of Z's tag", sealed_byte, k.sealed.sinetit.size() - 1},
         {"a byte of Q's nonce", nonce_byte, 'Q' - 'A'},
         {"M's length one short", length, 'M' - 'A'},

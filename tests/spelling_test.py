@@ -14,6 +14,8 @@ import pathlib
 import re
 import sys
 
+import page_files
+
 SKIPPED = 77
 
 HEADINGS = ("a-z", "A-Y", "Z")
@@ -64,18 +66,16 @@ def is_allowed(word, allowed):
 
 def main():
     pages_dir = pathlib.Path(sys.argv[1])
-    try:
-        import libvoikko
-        voikko = libvoikko.Voikko("fi")
-    except Exception as error:  # the module, its library or the dictionary is missing
+    voikko, error = page_files.open_voikko()
+    if voikko is None:
         print(f"skipped: Voikko with a Finnish dictionary is not available ({error})")
         return SKIPPED
 
     allowed, errors = read_allowlist(pages_dir / "sanasto.txt")
     used = {heading: set() for heading in HEADINGS}
-    pages = sorted(pages_dir.glob("lower/*.txt")) + sorted(pages_dir.glob("upper/*.txt"))
-    if len(pages) != 52:
-        errors.append(f"{len(pages)} pages found in {pages_dir}, not 52")
+    pages = page_files.pages(pages_dir)
+    if len(pages) != page_files.PAGE_COUNT:
+        errors.append(f"{len(pages)} pages found in {pages_dir}, not {page_files.PAGE_COUNT}")
 
     for page in pages:
         half = half_of(page)
@@ -87,7 +87,7 @@ def main():
                 if is_allowed(word, allowed[half]):
                     used[half].add(word if word in allowed[half] else word[:1].lower() + word[1:])
                 else:
-                    errors.append(f"{page.parent.name}/{page.name}:{number}: {word}")
+                    errors.append(f"{page_files.where(page, number)}: {word}")
 
     for heading in HEADINGS:
         for word in sorted(allowed[heading]):

@@ -18,6 +18,8 @@ import collections
 import sys
 import unittest
 
+import page_files
+
 SKIPPED = 77
 MOST_PER_BASE_FORM = 2
 
@@ -166,11 +168,8 @@ class PageZ(unittest.TestCase):
 
 def main():
     PageZ.page_path = sys.argv[1]
-    try:
-        import libvoikko
-
-        PageZ.voikko = libvoikko.Voikko("fi")
-    except Exception as error:  # no module, or no Finnish dictionary
+    PageZ.voikko, error = page_files.open_voikko()
+    if PageZ.voikko is None:
         print(f"Voikko is missing ({error}): page Z is not checked")
     result = unittest.main(argv=sys.argv[:1], exit=False, verbosity=2).result
     if not result.wasSuccessful():

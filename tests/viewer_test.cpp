@@ -178,6 +178,25 @@ TEST(MainFlow, TheWordDecidesTheLevelForTheWholeRun) {
     }
 }
 
+// What the unlock step was handed, and where.
+const char* handed_word = nullptr;
+std::string handed_text;
+bool remember_word(const char* arvaus) {
+    handed_word = arvaus;
+    handed_text = arvaus;
+    return false;
+}
+
+TEST(MainFlow, TheTypedWordIsWipedOnceTheUnlockStepHasIt) {
+    ScriptedIo io({.keyboard = {"kissa\r"}, .standard_input = "*\r"});
+    Console console(io);
+    EXPECT_EQ(hilperikkola(console, remember_word), 0);
+    ASSERT_NE(handed_word, nullptr);
+    EXPECT_EQ(handed_text, "kissa");
+    const std::string left(handed_word, Console::longest_word + 1);
+    EXPECT_EQ(left, std::string(Console::longest_word + 1, '\0'));
+}
+
 TEST(MainFlow, StopKeyMidLineEndsTheRunThere) {
     const Session r = run({.keyboard = {"\r"}, .standard_input = "ab*cd\r", .output_on_screen = false});
     const std::string a = utf8(*sivut('a')), b = utf8(*sivut('b'));

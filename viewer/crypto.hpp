@@ -20,8 +20,11 @@ struct Argon2id {
 // Argon2id of `word` with `cost`, 32 bytes into `key`; false if the library failed.
 bool derive_key(const Argon2id& cost, std::string_view word, std::span<std::uint8_t, 32> key);
 
-// AES-256-GCM: decrypts `sealed` (ciphertext followed by its 16-byte tag) into `plain`
-// (sealed.size() - 16 bytes); true only when the tag checks out; on false, `plain` is wiped.
+// The bytes of the AES-256-GCM tag that follows each ciphertext.
+inline constexpr std::size_t tag_size = 16;
+
+// AES-256-GCM: decrypts `sealed` (ciphertext followed by its tag) into `plain`
+// (sealed.size() - tag_size bytes); true only when the tag checks out; on false, `plain` is wiped.
 bool open(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_t, 12> nonce,
           std::span<const std::uint8_t> sealed, std::span<std::uint8_t> plain);
 

@@ -25,19 +25,13 @@ bool derive_key(const Argon2id& cost, std::string_view word, std::span<std::uint
 
 bool open(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_t, 12> nonce,
           std::span<const std::uint8_t> sealed, std::span<std::uint8_t> plain) {
-    constexpr std::size_t tag_size = 16;
     gcrypt_ready();
-    if (sealed.size() < tag_size || plain.size() != sealed.size() - tag_size) {
-        wipe(plain.data(), plain.size());
-        return false;
-    }
     gcry_cipher_hd_t cipher = nullptr;
-    if (gcry_cipher_open(&cipher, GCRY_CIPHER_AES256, GCRY_CIPHER_MODE_GCM, 0)) {
-        wipe(plain.data(), plain.size());
-        return false;
-    }
+    const bool sizes_fit = sealed.size() >= tag_size && plain.size() == sealed.size() - tag_size;
     // checktag compares in constant time.
-    const bool ok = !gcry_cipher_setkey(cipher, key.data(), key.size()) &&
+    const bool ok = sizes_fit &&
+                    !gcry_cipher_open(&cipher, GCRY_CIPHER_AES256, GCRY_CIPHER_MODE_GCM, 0) &&
+                    !gcry_cipher_setkey(cipher, key.data(), key.size()) &&
                     !gcry_cipher_setiv(cipher, nonce.data(), nonce.size()) &&
                     !gcry_cipher_final(cipher) &&
                     !gcry_cipher_decrypt(cipher, plain.data(), plain.size(), sealed.data(),

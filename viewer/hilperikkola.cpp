@@ -4,7 +4,6 @@
 #include "crypto.hpp"
 #include "tekstit.hpp"
 
-
 void banneri(Console& console) {
     console.clrscr();
     console.textcolor(Colour::cyan);

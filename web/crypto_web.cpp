@@ -61,7 +61,6 @@ bool derive_key(const Argon2id& cost, std::string_view word, std::span<std::uint
 
 bool open(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_t, 12> nonce,
           std::span<const std::uint8_t> sealed, std::span<std::uint8_t> plain) {
-    constexpr std::size_t tag_size = 16;
     const bool ok = sealed.size() >= tag_size && plain.size() == sealed.size() - tag_size &&
                     page_aes_gcm_open(key.data(), nonce.data(), sealed.data(),
                                       static_cast<int>(sealed.size()), plain.data()) == 1;

@@ -37,7 +37,7 @@ bool seal(std::span<const std::uint8_t, 32> key, const Nonce& nonce, const std::
                     !gcry_cipher_setiv(cipher, nonce.data(), nonce.size()) &&
                     !gcry_cipher_final(cipher) &&
                     !gcry_cipher_encrypt(cipher, out, text.size(), text.data(), text.size()) &&
-                    !gcry_cipher_gettag(cipher, out + text.size(), tagin_koko);
+                    !gcry_cipher_gettag(cipher, out + text.size(), crypto::tag_size);
     gcry_cipher_close(cipher);
     return ok;
 }
@@ -53,7 +53,7 @@ std::optional<Sinetoidut> sinetoi(std::span<const std::uint8_t, 32> avain,
         const auto nonce = nonce_for(avain, static_cast<char>('A' + i), text);
         if (!nonce) return std::nullopt;
         const std::size_t alku = out.sinetit.size();
-        out.sinetit.resize(alku + text.size() + tagin_koko);
+        out.sinetit.resize(alku + text.size() + crypto::tag_size);
         if (!seal(avain, *nonce, text, out.sinetit.data() + alku)) return std::nullopt;
         out.sivut[i] = {*nonce, static_cast<std::uint32_t>(alku),
                         static_cast<std::uint32_t>(text.size())};

@@ -20,7 +20,7 @@ public:
         std::size_t alku = 0;
         for (std::size_t i = 0; i < lukitut.sivut.size(); ++i) {
             const Sinetti& s = lukitut.sivut[i];
-            const std::size_t sinetti = std::size_t{s.koko} + tagin_koko;
+            const std::size_t sinetti = std::size_t{s.koko} + crypto::tag_size;
             const auto selko = std::span(teksti_).subspan(alku, s.koko);
             if (s.alku > lukitut.sinetit.size() || sinetti > lukitut.sinetit.size() - s.alku ||
                 !crypto::open(avain, s.nonce, lukitut.sinetit.subspan(s.alku, sinetti),

@@ -16,9 +16,6 @@ inline constexpr std::string_view page_keys = "abcdefghijklmnopqrstuvwxyzABCDEFG
 // The upper half is there only once avaa_sivut has opened it.
 std::optional<std::string_view> sivut(char merkki);
 
-// The bytes of the tag that follows each page's ciphertext.
-inline constexpr std::size_t tagin_koko = 16;
-
 // One page of the upper half as the program stores it, sealed with AES-256-GCM.
 struct Sinetti {
     std::array<std::uint8_t, 12> nonce;
