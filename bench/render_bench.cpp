@@ -7,14 +7,14 @@
 // Each view is drawn over another page that the terminal already shows. After the timings, a
 // table on standard error holds each view's bytes against the renderer's byte budget.
 
-#include "avaus.hpp"
-#include "console.hpp"
-#include "cp437.hpp"
-#include "hilperikkola.hpp"
-#include "renderer.hpp"
-#include "scripted_io.hpp"
-#include "sivut.hpp"
-#include "tekstit.hpp"
+#include "tests/avaus.hpp"
+#include "console/console.hpp"
+#include "console/cp437.hpp"
+#include "viewer/hilperikkola.hpp"
+#include "console/renderer.hpp"
+#include "console/scripted_io.hpp"
+#include "viewer/pages/sivut.hpp"
+#include "viewer/tekstit.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -147,7 +147,7 @@ void print_sizes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!avaa_testisanalla()) {
+    if (!open_with_test_word()) {
         std::fprintf(stderr, "render_bench: pages A-Z need the build's HILPERIKKOLA_TEST_WORD\n");
         return 1;
     }

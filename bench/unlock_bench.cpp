@@ -3,8 +3,8 @@
 //
 //   unlock_bench [benchmark options]
 
-#include "avaus.hpp"
-#include "salasana.hpp"
+#include "tests/avaus.hpp"
+#include "viewer/salasana.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string sana(testisana);
+const std::string sana(test_word);
 
 void whole_step(benchmark::State& state, const char* word, bool opens) {
     for (auto _ : state)
@@ -23,14 +23,14 @@ void whole_step(benchmark::State& state, const char* word, bool opens) {
 void derivation(benchmark::State& state) {
     std::array<std::uint8_t, 32> key;
     for (auto _ : state) {
-        crypto::derive_key(lukitut().hinta, sana, key);
+        crypto::derive_key(sinetoidut().cost, sana, key);
         benchmark::DoNotOptimize(key.data());
     }
 }
 
 void opening(benchmark::State& state) {
     for (auto _ : state)
-        if (!avaa_testisanalla()) state.SkipWithError("the pages did not open");
+        if (!open_with_test_word()) state.SkipWithError("the pages did not open");
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-#include "console.hpp"
+#include "console/console.hpp"
 
-#include "cp437.hpp"
-#include "wipe.hpp"
+#include "console/cp437.hpp"
+#include "console/utf8.hpp"
+#include "console/wipe.hpp"
+
+#include <algorithm>
 
 namespace {
 
@@ -17,38 +20,21 @@ int echo_width(std::string_view keys) {
     return width;
 }
 
-// The most bytes a typed line holds, as the kernel's canonical mode does.
-constexpr std::size_t longest_line = 4095;
-
-// The bytes of the UTF-8 sequence that `lead` starts; 1 for ASCII and a byte that starts none.
-std::size_t utf8_length(unsigned char lead) {
-    return lead >= 0xF5 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
-}
-
-// True when `byte`, at `index` in the sequence that `lead` starts, can continue it: where the
-// second byte would make the sequence too long a form, a surrogate or past U+10FFFF, it cannot.
-bool continues(unsigned char lead, std::size_t index, unsigned char byte) {
-    unsigned char low = 0x80, high = 0xBF;
-    if (index == 1) {
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
+// Hands `text`, code page 437, to the stream as UTF-8, a piece at a time through a buffer of
+// its own.
+void write_utf8(Io& io, Stream stream, std::string_view text) {
+    constexpr std::size_t piece = 256;
+    std::array<char, piece * 3> out;  // a glyph takes at most three bytes
+    while (!text.empty()) {
+        std::size_t size = 0;
+        for (const char c : text.substr(0, piece)) {
+            const auto byte = static_cast<unsigned char>(c);
+            const std::string_view glyph = byte < 0x20 ? std::string_view(&c, 1) : cp437::utf8(byte);
+            size = std::copy(glyph.begin(), glyph.end(), out.begin() + size) - out.begin();
+        }
+        io.write(stream, {out.data(), size});
+        text.remove_prefix(std::min(piece, text.size()));
     }
-    return byte >= low && byte <= high;
-}
-
-std::string to_utf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20)
-            out += c;
-        else
-            out += cp437::utf8(byte);
-    }
-    return out;
 }
 
 }  // namespace
@@ -60,47 +46,48 @@ void Console::cprintf(std::string_view text) {
 }
 
 void Console::puts(std::string_view text) {
-    std::string line(text);
-    line += '\n';
-    write(Stream::output, line);
+    write(Stream::output, text);
+    write(Stream::output, "\n");
 }
 
 void Console::write(Stream stream, std::string_view text) {
     if (io_.on_screen(stream)) {
         for (const char c : text) screen_.put_stream(static_cast<unsigned char>(c));
     } else {
-        io_.write(stream, to_utf8(text));
+        write_utf8(io_, stream, text);
     }
 }
 
-char* Console::getpass(std::string_view prompt) {
+void Console::TypedWord::forget() { wipe(keys_.data(), keys_.size()); }
+
+Console::TypedWord Console::getpass(std::string_view prompt) {
     io_.hide_keys(true);
     write(Stream::error, prompt);
     discard_typeahead();
+    TypedWord word;
     std::size_t stored = 0;
     bool line_ended = false;
     while (stored < longest_word) {
         const int key = next_key(keyboard(), false);
         line_ended = key == eof || key == '\r' || key == '\n';
         if (line_ended) break;
-        word_[stored++] = static_cast<char>(key);
+        word.keys_[stored++] = static_cast<char>(key);
     }
     // Read from standard input, the word is its first line: what the 8th key leaves of it goes.
     if (!line_ended && io_.keyboard_is_standard_input()) {
         for (int key = 0; key != eof && key != '\r' && key != '\n';)
             key = next_key(keyboard(), false);
     }
-    word_[stored] = '\0';
     io_.hide_keys(false);
     forget_read(keyboard());
     write(Stream::output, "\n");
     discard_typeahead();
-    return word_.data();
+    return word;
 }
 
 int Console::fgetc() {
-    if (line_next_ == line_.size() && !input_ended_) {
-        line_.clear();
+    if (line_next_ == line_size_ && !input_ended_) {
+        line_size_ = 0;
         line_next_ = 0;
         if (io_.typed()) {
             edit_line();
@@ -109,10 +96,10 @@ int Console::fgetc() {
             if (key == eof || key == 0x1A)
                 input_ended_ = true;
             else
-                line_ += static_cast<char>(key);
+                line_[line_size_++] = static_cast<char>(key);
         }
     }
-    if (line_next_ == line_.size()) return eof;
+    if (line_next_ == line_size_) return eof;
     return static_cast<unsigned char>(line_[line_next_++]);
 }
 
@@ -121,25 +108,19 @@ int Console::getch() {
     // One key press arrives whole: the start of a sequence without the rest is a key of its own.
     const int key = next_key(source, false, false);
     // The rest of what the key press sent, such as the tail of an arrow key's sequence.
-    if (&source == &keyboard_) {
-        keyboard_.bytes.clear();
-        keyboard_.next = 0;
-    }
+    if (&source == &keyboard_) keyboard_.next = keyboard_.size;
     return key;
 }
 
 // Reads what the input has ready into its buffer; false at the end.
 bool Console::fill(Source& source, bool signals) {
     if (source.ended) return false;
-    source.bytes.erase(0, source.next);
-    source.next = 0;
+    forget_read(source);
     io_.present(screen_);
-    // Straight into the buffer, which never grows past its first allocation: no copy of the
-    // unlock word is left behind anywhere but there.
-    const std::size_t kept = source.bytes.size();
-    source.bytes.resize(kept + Source::chunk);
-    const std::size_t got = io_.read(source.input, source.bytes.data() + kept, Source::chunk, signals);
-    source.bytes.resize(kept + got);
+    // Straight into the buffer: no copy of the unlock word is left behind anywhere but there.
+    const std::size_t room = std::min(Source::chunk, source.bytes.size() - source.size);
+    const std::size_t got = io_.read(source.input, source.bytes.data() + source.size, room, signals);
+    source.size += got;
     if (got == 0) {
         source.ended = true;
         return false;
@@ -152,21 +133,21 @@ bool Console::fill(Source& source, bool signals) {
 // sequence that the next byte breaks, is a key of its own at once; so is one that the bytes
 // read so far cut short, unless `wait` lets it wait for the rest.
 int Console::next_key(Source& source, bool signals, bool wait) {
-    if (source.next == source.bytes.size() && !fill(source, signals)) return eof;
+    if (source.next == source.size && !fill(source, signals)) return eof;
     const auto lead = static_cast<unsigned char>(source.bytes[source.next]);
-    const std::size_t length = utf8_length(lead);
+    const std::size_t length = utf8::length(lead);
     std::size_t valid = 1;
     while (valid < length) {
-        if (source.next + valid == source.bytes.size() && !(wait && fill(source, signals))) break;
-        if (!continues(lead, valid, static_cast<unsigned char>(source.bytes[source.next + valid])))
-            break;
+        if (source.next + valid == source.size && !(wait && fill(source, signals))) break;
+        const auto byte = static_cast<unsigned char>(source.bytes[source.next + valid]);
+        if (!utf8::continues(lead, valid, byte)) break;
         ++valid;
     }
     if (valid < length || length == 1) {
         ++source.next;
         return lead;
     }
-    const cp437::Decoded d = cp437::decode_utf8(std::string_view(source.bytes).substr(source.next));
+    const utf8::Decoded d = utf8::decode(source.unread());
     source.next += length;
     const int byte = cp437::from_unicode(d.code);
     return byte >= 0 ? byte : unknown_key;
@@ -175,15 +156,17 @@ int Console::next_key(Source& source, bool signals, bool wait) {
 void Console::discard_typeahead() {
     if (io_.keyboard_is_standard_input()) return;
     io_.discard_typeahead();
-    keyboard_.next = keyboard_.bytes.size();
+    keyboard_.next = keyboard_.size;
     forget_read(keyboard_);
 }
 
 // Drops the bytes already taken from the source, and overwrites them, wherever they lay.
 void Console::forget_read(Source& source) {
-    const std::string rest = source.bytes.substr(source.next);
-    wipe(source.bytes);
-    source.bytes = rest;
+    const std::size_t kept = source.size - source.next;
+    std::copy(source.bytes.begin() + source.next, source.bytes.begin() + source.size,
+              source.bytes.begin());
+    wipe(source.bytes.data() + kept, source.bytes.size() - kept);
+    source.size = kept;
     source.next = 0;
 }
 
@@ -200,23 +183,23 @@ void Console::edit_line() {
             return;
         }
         if (key == keys.end) {  // Ctrl-D: hands over the line, and ends input on an empty one
-            input_ended_ = line_.empty();
+            input_ended_ = line_size_ == 0;
             return;
         }
         if (key == '\r' || key == '\n') {
-            line_ += '\n';
+            line_[line_size_++] = '\n';
             screen_.put_stream('\n');
             return;
         }
         if (key == keys.erase || key == '\b' || key == 0x7F) {
-            if (!line_.empty()) retype(std::string_view(line_).substr(0, line_.size() - 1));
+            if (line_size_ > 0) retype(line_size_ - 1);
         } else if (key == keys.kill) {
-            retype({});
-        } else if (line_.size() == longest_line) {
+            retype(0);
+        } else if (line_size_ == longest_line) {
             screen_.put_stream('\a');  // no room: the key is dropped
         } else {
-            line_ += static_cast<char>(key);
-            echo(line_.substr(line_.size() - 1));
+            line_[line_size_++] = static_cast<char>(key);
+            echo(line().substr(line_size_ - 1));
         }
     }
 }
@@ -233,17 +216,16 @@ void Console::echo(std::string_view keys) {
     }
 }
 
-// Replaces the echo of the line being typed with the echo of `keys`.
-void Console::retype(std::string_view keys) {
+// Cuts the line being typed to its first `kept` keys, and its echo with it.
+void Console::retype(std::size_t kept) {
     const auto scrolled = static_cast<int>(screen_.scrolls() - echo_scrolls_);
     int row = echo_row_ - scrolled, col = echo_col_;
     if (row < 0) row = col = 0;
-    screen_.blank(row, col, echo_width(line_));
+    screen_.blank(row, col, echo_width(line()));
     screen_.move_to(row, col);
     echo_row_ = row;
     echo_col_ = col;
     echo_scrolls_ = screen_.scrolls();
-    const std::string kept(keys);
-    line_ = kept;
-    echo(kept);
+    line_size_ = kept;
+    echo(line());
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "console/utf8.hpp"
+
 #include <array>
 #include <cstddef>
-#include <stdexcept>
 #include <string_view>
 
 // Code page 437, the character set of the screen: bytes to Unicode and UTF-8, and back.
@@ -45,32 +46,9 @@ inline constexpr std::array<char16_t, 256> unicode{
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-struct Utf8 {
-    std::array<char, 3> bytes{};
-    unsigned char size = 0;
-    constexpr operator std::string_view() const { return {bytes.data(), size}; }
-};
-
-constexpr Utf8 encode(char16_t code) {
-    Utf8 out;
-    if (code < 0x80) {
-        out.bytes = {static_cast<char>(code)};
-        out.size = 1;
-    } else if (code < 0x800) {
-        out.bytes = {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
-        out.size = 2;
-    } else {
-        out.bytes = {static_cast<char>(0xE0 | (code >> 12)),
-                     static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
-                     static_cast<char>(0x80 | (code & 0x3F))};
-        out.size = 3;
-    }
-    return out;
-}
-
 inline constexpr auto utf8_table = [] {
-    std::array<Utf8, 256> table{};
-    for (std::size_t i = 0; i < table.size(); ++i) table[i] = encode(unicode[i]);
+    std::array<utf8::Encoded, 256> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = utf8::encode(unicode[i]);
     return table;
 }();
 
@@ -86,28 +64,8 @@ constexpr int from_unicode(char32_t code) {
     return -1;
 }
 
-struct Decoded {
-    char32_t code;
-    int length;  // bytes taken; 0 when the front of the text is not valid UTF-8
-};
-
-// Reads one UTF-8 sequence from the front of a text that is not empty.
-constexpr Decoded decode_utf8(std::string_view s) {
-    const auto lead = static_cast<unsigned char>(s[0]);
-    if (lead < 0x80) return {lead, 1};
-    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || static_cast<int>(s.size()) < length) return {0, 0};
-    char32_t code = lead & (0x3F >> (length - 1));
-    for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(s[i]);
-        if ((next & 0xC0) != 0x80) return {0, 0};
-        code = (code << 6) | (next & 0x3F);
-    }
-    constexpr std::array<char32_t, 5> smallest{0, 0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return {0, 0};
-    return {code, length};
-}
+// Not constexpr: a call in a constant evaluation stops the build there, naming this function.
+void not_in_code_page_437();
 
 // A text written in UTF-8 in the source, held as code page 437 bytes: "Hyvää yötä"_cp437.
 // A character the code page lacks stops the build.
@@ -118,11 +76,11 @@ struct Text {
 
     consteval Text(const char (&utf8)[N]) {
         for (std::string_view rest(utf8, N - 1); !rest.empty();) {
-            const Decoded d = decode_utf8(rest);
-            const int byte = d.length ? from_unicode(d.code) : -1;
-            if (byte < 0) throw std::invalid_argument("not in code page 437");
+            const utf8::Decoded d = utf8::decode(rest);
+            const int byte = d.size ? from_unicode(d.code) : -1;
+            if (byte < 0) not_in_code_page_437();
             bytes[size++] = static_cast<char>(byte);
-            rest.remove_prefix(d.length);
+            rest.remove_prefix(d.size);
         }
     }
     constexpr operator std::string_view() const { return {bytes.data(), size}; }

@@ -1,7 +1,7 @@
-#include "dump.hpp"
+#include "console/dump.hpp"
 
-#include "cp437.hpp"
-#include "screen.hpp"
+#include "console/cp437.hpp"
+#include "console/screen.hpp"
 
 std::string dump_text(const Screen& screen) {
     std::string out;

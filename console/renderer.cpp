@@ -1,6 +1,6 @@
-#include "renderer.hpp"
+#include "console/renderer.hpp"
 
-#include "cp437.hpp"
+#include "console/cp437.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen.hpp"
+#include "console/screen.hpp"
 
 #include <cstddef>
 #include <cstdint>

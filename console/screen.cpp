@@ -1,4 +1,4 @@
-#include "screen.hpp"
+#include "console/screen.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour.hpp"
+#include "console/colour.hpp"
 
 #include <array>
 #include <cstdint>

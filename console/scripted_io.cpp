@@ -1,6 +1,6 @@
-#include "scripted_io.hpp"
+#include "console/scripted_io.hpp"
 
-#include "dump.hpp"
+#include "console/dump.hpp"
 
 #include <algorithm>
 #include <cstring>

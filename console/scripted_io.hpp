@@ -1,6 +1,6 @@
 #pragma once
 
-#include "io.hpp"
+#include "console/io.hpp"
 
 #include <functional>
 #include <optional>

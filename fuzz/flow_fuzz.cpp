@@ -14,13 +14,13 @@
 // burst opens the capitals. The word is decided without the key derivation, which would slow
 // each run down to tens of milliseconds; the pages still open through their real decryption.
 
-#include "avaus.hpp"
-#include "console.hpp"
-#include "cp437.hpp"
-#include "hilperikkola.hpp"
-#include "scripted_io.hpp"
-#include "sivut.hpp"
-#include "tekstit.hpp"
+#include "tests/avaus.hpp"
+#include "console/console.hpp"
+#include "console/cp437.hpp"
+#include "viewer/hilperikkola.hpp"
+#include "console/scripted_io.hpp"
+#include "viewer/pages/sivut.hpp"
+#include "viewer/tekstit.hpp"
 
 #include <algorithm>
 #include <bitset>
@@ -51,7 +51,7 @@ const ByteSet& program_bytes() {
         ByteSet set;
         for (const std::string_view text : tekstit::kaikki) add(set, text);
         for (char letter = 'a'; letter <= 'z'; ++letter) add(set, *sivut(letter));
-        if (avaa_testisanalla())
+        if (open_with_test_word())
             for (char letter = 'A'; letter <= 'Z'; ++letter) add(set, *sivut(letter));
         return set;
     }();
@@ -70,8 +70,8 @@ ByteSet echo_bytes(std::string_view typed) {
             set.set('^');
             set.set(byte ^ 0x40);
         }
-        const cp437::Decoded d = cp437::decode_utf8(typed.substr(i));
-        if (d.length > 1 && cp437::from_unicode(d.code) >= 0) set.set(cp437::from_unicode(d.code));
+        const utf8::Decoded d = utf8::decode(typed.substr(i));
+        if (d.size > 1 && cp437::from_unicode(d.code) >= 0) set.set(cp437::from_unicode(d.code));
     }
     return set;
 }
@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int status = -1;
     {
         Console console(io);
-        status = hilperikkola(console, avaa_ilman_johtamista);
+        status = hilperikkola(console, unlock_without_derivation);
         check_screen(console.screen(), allowed);
     }
     if (status != 0) fail("the run did not return 0", -1, -1, status);

@@ -10,9 +10,9 @@
 //             8 resize to 1 + C % 120 columns, 1 + R % 40 rows            9 invalidate
 //            10 frame            11 move_to R % 25, C % 80    12 blank R % 25, C % 80, N cells
 
-#include "renderer.hpp"
-#include "screen.hpp"
-#include "vterm_screen.hpp"
+#include "console/renderer.hpp"
+#include "console/screen.hpp"
+#include "tests/vterm_screen.hpp"
 
 #include <cstddef>
 #include <cstdint>

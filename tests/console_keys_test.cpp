@@ -1,4 +1,4 @@
-#include "console_keys.hpp"
+#include "windows/console_keys.hpp"
 
 #include <gtest/gtest.h>
 

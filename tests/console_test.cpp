@@ -1,6 +1,6 @@
-#include "console.hpp"
-#include "dump.hpp"
-#include "scripted_io.hpp"
+#include "console/console.hpp"
+#include "console/dump.hpp"
+#include "console/scripted_io.hpp"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +104,7 @@ TEST(Console, GetpassStopsAtEnterOrTheEighthKeyAndDropsWhatIsLeft) {
     for (const Case& c : cases) {
         ScriptedIo io({.keyboard = c.keyboard});
         Console console(io);
-        EXPECT_EQ(std::string(console.getpass("? ")), c.word);
+        EXPECT_EQ(std::string(console.getpass("? ").c_str()), c.word);
         EXPECT_EQ(console.getch(), c.next_key);
         EXPECT_EQ(row_of(console.screen(), 0), "?");  // the prompt shows, the word does not
         EXPECT_EQ(console.screen().row(), 1);          // CR LF after the word
@@ -115,7 +115,7 @@ TEST(Console, GetpassStopsAtEnterOrTheEighthKeyAndDropsWhatIsLeft) {
 TEST(Console, WithoutAKeyboardKeysComeFromStandardInput) {
     ScriptedIo io({.standard_input = "\na*", .typed = false, .keyboard_is_standard_input = true});
     Console console(io);
-    EXPECT_EQ(std::string(console.getpass("?")), "");
+    EXPECT_EQ(std::string(console.getpass("?").c_str()), "");
     EXPECT_EQ(console.fgetc(), 'a');
     EXPECT_EQ(console.getch(), '*');
     EXPECT_EQ(console.getch(), Console::eof);
@@ -127,7 +127,7 @@ TEST(Console, WithoutAKeyboardTheWordIsTheFirstLine) {
     ScriptedIo io({.standard_input = "abcdefghijk\nb*", .typed = false,
                    .keyboard_is_standard_input = true});
     Console console(io);
-    EXPECT_EQ(std::string(console.getpass("?")), "abcdefgh");
+    EXPECT_EQ(std::string(console.getpass("?").c_str()), "abcdefgh");
     EXPECT_EQ(console.fgetc(), 'b');
     EXPECT_EQ(console.getch(), '*');
 }
@@ -149,7 +149,7 @@ TEST(Console, BrokenUtf8IsAKeyAtOnce) {
     for (const Case& c : cases) {
         ScriptedIo io({.keyboard = c.keyboard});
         Console console(io);
-        EXPECT_EQ(std::string(console.getpass("? ")), c.word) << c.keyboard[0];
+        EXPECT_EQ(std::string(console.getpass("? ").c_str()), c.word) << c.keyboard[0];
     }
 }
 

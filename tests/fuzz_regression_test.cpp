@@ -1,11 +1,11 @@
 // Faults the fuzz targets found, kept as cases. They show under the sanitize preset, where
 // undefined behaviour stops the test.
 
-#include "console.hpp"
-#include "dump.hpp"
-#include "hilperikkola.hpp"
-#include "salasana.hpp"
-#include "scripted_io.hpp"
+#include "console/console.hpp"
+#include "console/dump.hpp"
+#include "viewer/hilperikkola.hpp"
+#include "viewer/salasana.hpp"
+#include "console/scripted_io.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The web edition's grid: each screen row as the HTML the page shows.
-#include "grid.hpp"
-#include "screen.hpp"
+#include "web/grid.hpp"
+#include "console/screen.hpp"
 
 #include <gtest/gtest.h>
 

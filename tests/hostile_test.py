@@ -7,7 +7,7 @@ left unread for the next program.
 
     hostile_test.py HILPERIKKOLA HILPERIKKOLA-SALASANA
 
-The unlock word of the build comes from the environment variable HILPERIKKOLA_TESTISANA; without
+The unlock word of the build comes from the environment variable HILPERIKKOLA_TEST_WORD; without
 it the cases that need the unlocked level are skipped. Needs no terminal and no standard input,
 but localedef and the locale sources (Debian: locales) for the 8-bit charsets; prints one line per
 case and exits 1 on any failure.
@@ -30,7 +30,7 @@ import time
 import traceback
 
 PROGRAM = ""  # the program under test, from the command line
-WORD = os.environ.get("HILPERIKKOLA_TESTISANA", "").encode()  # the build's unlock word
+WORD = os.environ.get("HILPERIKKOLA_TEST_WORD", "").encode()  # the build's unlock word
 
 WAIT = 10.0  # the longest wait for one screen or for the end; a failure, not a measurement
 CASE_LIMIT = 60  # seconds before a case that hangs is abandoned
@@ -1436,7 +1436,7 @@ def main():
         except OSError:
             os.open(os.devnull, os.O_RDWR)
     for name in SKIPPED:
-        print(f"SKIP  {name}: no HILPERIKKOLA_TESTISANA, the build's unlock word", flush=True)
+        print(f"SKIP  {name}: no HILPERIKKOLA_TEST_WORD, the build's unlock word", flush=True)
     pending = list(CASES)
     running = {}
     failed = 0

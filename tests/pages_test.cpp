@@ -1,6 +1,6 @@
-#include "avaus.hpp"
-#include "page_rules.hpp"
-#include "sivut.hpp"
+#include "tests/avaus.hpp"
+#include "viewer/pages/page_rules.hpp"
+#include "viewer/pages/sivut.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "renderer.hpp"
-#include "screen.hpp"
+#include "console/renderer.hpp"
+#include "console/screen.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "argon2_digest.hpp"
-#include "avaus.hpp"
-#include "cp437.hpp"
-#include "page_rules.hpp"
-#include "salasana.hpp"
-#include "sinetoi.hpp"
-#include "sivut.hpp"
-#include "tekstit.hpp"
+#include "crypto/argon2_digest.hpp"
+#include "tests/avaus.hpp"
+#include "console/cp437.hpp"
+#include "viewer/pages/page_rules.hpp"
+#include "viewer/salasana.hpp"
+#include "viewer/pages/sinetoi.hpp"
+#include "viewer/pages/sivut.hpp"
+#include "viewer/tekstit.hpp"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +75,9 @@ constexpr std::string_view kissa_digest =
 struct Sealed {
     Argon2Digest digest;
     std::array<std::string, 26> texts;
-    Sinetoidut sealed;
+    Sinetointi sealed;
 
-    Lukitut lukitut() const { return {digest.cost(), sealed.sivut, sealed.sinetit}; }
+    Sinetoidut sinetoidut() const { return {digest.cost(), sealed.sivut, sealed.tavut}; }
 };
 
 const Sealed& kissa() {
@@ -106,7 +106,7 @@ TEST(Unlock, OnlyTheExactWordOpensAndThenAllOfTheUpperHalf) {
     };
     for (const Case& c : cases) {
         lukitse_sivut();
-        EXPECT_EQ(avaa(c.arvaus, kissa().lukitut()), c.opens) << c.arvaus;
+        EXPECT_EQ(avaa(c.arvaus, kissa().sinetoidut()), c.opens) << c.arvaus;
         if (!c.opens) {
             expect_locked(c.arvaus);
             continue;
@@ -126,7 +126,7 @@ TEST(Unlock, OnlyTheExactWordOpensAndThenAllOfTheUpperHalf) {
 // nothing of the half left open. The unchanged copy opens.
 TEST(Unlock, AChangedByteOfTheStoredDataKeepsItLocked) {
     const Sealed& k = kissa();
-    const Sinetti& m = k.sealed.sivut['M' - 'A'];
+    const Sinetoity& m = k.sealed.sivut['M' - 'A'];
     enum Part { sealed_byte, nonce_byte, length };
     struct Case {
         const char* what;
@@ -139,18 +139,18 @@ TEST(Unlock, AChangedByteOfTheStoredDataKeepsItLocked) {
         {"a byte in the middle of M's ciphertext", sealed_byte, m.alku + m.koko / 2},
         {"first byte of M's tag", sealed_byte, m.alku + m.koko},
         {"last byte of M's tag", sealed_byte, m.alku + m.koko + crypto::tag_size - 1},
-        {"last byte of Z's tag", sealed_byte, k.sealed.sinetit.size() - 1},
+        {"last byte of Z's tag", sealed_byte, k.sealed.tavut.size() - 1},
         {"a byte of Q's nonce", nonce_byte, 'Q' - 'A'},
         {"M's length one short", length, 'M' - 'A'},
     };
     for (const Case& c : cases) {
-        std::vector<std::uint8_t> bytes = k.sealed.sinetit;
-        std::array<Sinetti, 26> pages = k.sealed.sivut;
+        std::vector<std::uint8_t> bytes = k.sealed.tavut;
+        std::array<Sinetoity, 26> pages = k.sealed.sivut;
         if (c.part == sealed_byte && c.at != SIZE_MAX) bytes.at(c.at) ^= 0x01;
         if (c.part == nonce_byte) pages.at(c.at).nonce[5] ^= 0x80;
         if (c.part == length) --pages.at(c.at).koko;
         lukitse_sivut();
-        const bool opens = avaa("kissa", Lukitut{k.digest.cost(), pages, bytes});
+        const bool opens = avaa("kissa", Sinetoidut{k.digest.cost(), pages, bytes});
         EXPECT_EQ(opens, c.at == SIZE_MAX) << c.what;
         if (!opens) expect_locked(c.what);
     }
@@ -158,12 +158,12 @@ TEST(Unlock, AChangedByteOfTheStoredDataKeepsItLocked) {
 
 TEST(Unlock, TheBuildsOwnDataWithAFlippedByteKeepsItLocked) {
     UNLOCK_OR_SKIP();
-    const Lukitut& built = lukitut();
-    std::vector<std::uint8_t> bytes(built.sinetit.begin(), built.sinetit.end());
+    const Sinetoidut& built = sinetoidut();
+    std::vector<std::uint8_t> bytes(built.tavut.begin(), built.tavut.end());
     bytes.at(built.sivut['Q' - 'A'].alku + 7) ^= 0x04;
-    EXPECT_FALSE(avaa(std::string(testisana).c_str(), Lukitut{built.hinta, built.sivut, bytes}));
+    EXPECT_FALSE(avaa(std::string(test_word).c_str(), Sinetoidut{built.cost, built.sivut, bytes}));
     expect_locked("the build's data with a flipped byte");
-    EXPECT_TRUE(avaa(std::string(testisana).c_str()));
+    EXPECT_TRUE(avaa(std::string(test_word).c_str()));
 }
 
 TEST(Digest, ReadsTheArgon2CommandsFormAndWritesItBack) {

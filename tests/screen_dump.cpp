@@ -9,12 +9,12 @@
 // is no screen and no keyboard: TYPED is all the input, and what the program writes to standard
 // output and error is printed to them.
 
-#include "console.hpp"
-#include "dump.hpp"
-#include "hilperikkola.hpp"
-#include "salasana.hpp"
-#include "scripted_io.hpp"
-#include "screen.hpp"
+#include "console/console.hpp"
+#include "console/dump.hpp"
+#include "viewer/hilperikkola.hpp"
+#include "viewer/salasana.hpp"
+#include "console/scripted_io.hpp"
+#include "console/screen.hpp"
 
 #include <cstdio>
 #include <cstring>

@@ -5,7 +5,7 @@ screen_dump prints them. A shell pane checks that every way out gives the termin
 
     terminal_test.py HILPERIKKOLA SCREEN_DUMP
 
-The unlock word of the build comes from the environment variable HILPERIKKOLA_TESTISANA; without
+The unlock word of the build comes from the environment variable HILPERIKKOLA_TEST_WORD; without
 it the windows that need the unlocked level are skipped.
 Needs no terminal and no standard input. Exits 77 (skipped) when tmux is not installed.
 """
@@ -28,7 +28,7 @@ PROMPT = "ANNA SALASANA"  # on the first screen, while the unlock word is read
 BOX_END = "Kirjoita  *  merkki  kun lopetat."  # the key hint under the locked or unlocked box
 FAREWELL_END = "Paina jotain näppäintä, lopetetaan ohjelma."
 
-WORD = os.environ.get("HILPERIKKOLA_TESTISANA", "")  # the build's unlock word
+WORD = os.environ.get("HILPERIKKOLA_TEST_WORD", "")  # the build's unlock word
 
 SETTLE = 0.15  # seconds a pane must stay unchanged to count as drawn
 WAIT = 5.0  # the longest wait for one screen
@@ -478,7 +478,7 @@ def runnable(windows):
     for window in windows:
         columns, rows, script, _ = window
         if script.unlocks and not WORD:
-            print(f"skip  {columns}x{rows} {script.name}: no HILPERIKKOLA_TESTISANA, "
+            print(f"skip  {columns}x{rows} {script.name}: no HILPERIKKOLA_TEST_WORD, "
                   "the build's unlock word", flush=True)
         else:
             kept.append(window)

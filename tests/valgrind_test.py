@@ -7,7 +7,7 @@ Each session gives the unlock word's line and then keys on standard input, in a 
 (setsid -w) so that there is no /dev/tty and the program reads its keys from standard input. A
 session passes when the program ends with 0, memcheck reports no error and no leaked block, and the
 run reached the level the word opens. The build's unlock word comes from the environment variable
-HILPERIKKOLA_TESTISANA; without it the sessions of the unlocked level are skipped.
+HILPERIKKOLA_TEST_WORD; without it the sessions of the unlocked level are skipped.
 """
 
 import os
@@ -15,7 +15,7 @@ import subprocess
 import sys
 import tempfile
 
-WORD = os.environ.get("HILPERIKKOLA_TESTISANA", "").encode()
+WORD = os.environ.get("HILPERIKKOLA_TEST_WORD", "").encode()
 
 SESSIONS = [
     # name, standard input, what the output must hold
@@ -52,7 +52,7 @@ def main():
     results = []
     for name, stdin, expected in SESSIONS:
         if not WORD and "Pieleen" not in expected:
-            print(f"skip  {name}: no HILPERIKKOLA_TESTISANA, the build's unlock word")
+            print(f"skip  {name}: no HILPERIKKOLA_TEST_WORD, the build's unlock word")
             continue
         results.append(run(valgrind, setsid, program, name, stdin, expected))
     return 0 if all(results) else 1

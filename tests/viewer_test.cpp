@@ -1,12 +1,12 @@
-#include "avaus.hpp"
-#include "console.hpp"
-#include "cp437.hpp"
-#include "dump.hpp"
-#include "hilperikkola.hpp"
-#include "renderer.hpp"
-#include "salasana.hpp"
-#include "scripted_io.hpp"
-#include "sivut.hpp"
+#include "tests/avaus.hpp"
+#include "console/console.hpp"
+#include "console/cp437.hpp"
+#include "console/dump.hpp"
+#include "viewer/hilperikkola.hpp"
+#include "console/renderer.hpp"
+#include "viewer/salasana.hpp"
+#include "console/scripted_io.hpp"
+#include "viewer/pages/sivut.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 namespace {
 
 // The build's unlock word.
-const std::string sana(testisana);
+const std::string sana(test_word);
 
 std::string utf8(std::string_view cp437_text) {
     std::string out;

@@ -3,8 +3,8 @@
 // A real terminal emulator (libvterm) that takes the renderer's bytes, and a cell by cell check of
 // what it shows against the screen model. Shared by the tests and the fuzz targets.
 
-#include "cp437.hpp"
-#include "screen.hpp"
+#include "console/cp437.hpp"
+#include "console/screen.hpp"
 
 #include <vterm.h>
 

@@ -1,14 +1,14 @@
 // The renderer's bytes fed to a real terminal emulator (libvterm): after every frame the terminal
 // must show what the screen model holds, cell by cell, and put its cursor where the model's is.
 
-#include "avaus.hpp"
-#include "console.hpp"
-#include "hilperikkola.hpp"
-#include "renderer.hpp"
-#include "screen.hpp"
-#include "scripted_io.hpp"
-#include "sivut.hpp"
-#include "vterm_screen.hpp"
+#include "tests/avaus.hpp"
+#include "console/console.hpp"
+#include "viewer/hilperikkola.hpp"
+#include "console/renderer.hpp"
+#include "console/screen.hpp"
+#include "console/scripted_io.hpp"
+#include "viewer/pages/sivut.hpp"
+#include "tests/vterm_screen.hpp"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,7 @@ TEST_P(OnTerminal, EveryPageOfTheCatalogueAtBothLevels) {
 // The whole run on the scripted console, each screen it waits at drawn on the terminal.
 TEST_P(OnTerminal, TheRunFromBannerToFarewell) {
     SKIP_WITHOUT_TEST_WORD();
-    const std::string sana(testisana);
+    const std::string sana(test_word);
     struct Case {
         std::string_view what;
         ScriptedIo::Script script;
@@ -145,7 +145,7 @@ TEST_P(OnTerminal, TheRunFromBannerToFarewell) {
         CheckedIo io(c.script, GetParam());
         {
             Console console(io.scripted);
-            EXPECT_EQ(hilperikkola(console, avaa_ilman_johtamista), 0) << c.what;
+            EXPECT_EQ(hilperikkola(console, unlock_without_derivation), 0) << c.what;
         }
         EXPECT_EQ(io.checked.first_mismatch, "") << c.what;
         for (const std::string_view text : c.seen) EXPECT_TRUE(io.waited_at(text)) << c.what << ": " << text;

@@ -3,7 +3,7 @@
 //
 //   word_check <file holding the digest> <word>
 
-#include "argon2_digest.hpp"
+#include "crypto/argon2_digest.hpp"
 
 #include <algorithm>
 #include <array>

@@ -6,12 +6,12 @@
 // The pictures come from the screen model itself, cell by cell, so the same program gives the
 // same bytes every time.
 
-#include "console.hpp"
-#include "cp437.hpp"
-#include "hilperikkola.hpp"
-#include "salasana.hpp"
-#include "screen.hpp"
-#include "scripted_io.hpp"
+#include "console/console.hpp"
+#include "console/cp437.hpp"
+#include "viewer/hilperikkola.hpp"
+#include "viewer/salasana.hpp"
+#include "console/screen.hpp"
+#include "console/scripted_io.hpp"
 
 #include <array>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "charset.hpp"
+#include "unix/charset.hpp"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "console.hpp"
-#include "hilperikkola.hpp"
-#include "salasana.hpp"
-#include "terminal.hpp"
+#include "console/console.hpp"
+#include "viewer/hilperikkola.hpp"
+#include "viewer/salasana.hpp"
+#include "unix/terminal.hpp"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "restore.hpp"
+#include "unix/restore.hpp"
 
 #include <atomic>
 #include <cerrno>

@@ -1,8 +1,8 @@
-#include "terminal.hpp"
+#include "unix/terminal.hpp"
 
-#include "restore.hpp"
-#include "screen.hpp"
-#include "wipe.hpp"
+#include "unix/restore.hpp"
+#include "console/screen.hpp"
+#include "console/wipe.hpp"
 
 #include <algorithm>
 #include <array>

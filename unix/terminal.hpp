@@ -1,8 +1,8 @@
 #pragma once
 
-#include "charset.hpp"
-#include "io.hpp"
-#include "renderer.hpp"
+#include "unix/charset.hpp"
+#include "console/io.hpp"
+#include "console/renderer.hpp"
 
 #include <termios.h>
 

@@ -1,8 +1,8 @@
-#include "hilperikkola.hpp"
+#include "viewer/hilperikkola.hpp"
 
-#include "console.hpp"
-#include "crypto.hpp"
-#include "tekstit.hpp"
+#include "console/console.hpp"
+#include "viewer/pages/sivut.hpp"
+#include "viewer/tekstit.hpp"
 
 void banneri(Console& console) {
     console.clrscr();
@@ -19,9 +19,11 @@ int hilperikkola(Console& console, Avaus avaa) {
     signed char taka = 'z';
 
     banneri(console);
-    char* arvaus = console.getpass(tekstit::salasanakehote);
-    const bool oikein = avaa(arvaus);
-    crypto::wipe(arvaus, Console::longest_word + 1);
+    bool oikein = false;
+    {
+        const Console::TypedWord arvaus = console.getpass(tekstit::salasanakehote);
+        oikein = avaa(arvaus.c_str());
+    }  // the typed word is wiped here
 
     console.clrscr();
     console.printf(tekstit::tahtirivi);
@@ -47,6 +49,7 @@ int hilperikkola(Console& console, Avaus avaa) {
         valinta(console, merkki, etu, taka);
     }
 
+    lukitse_sivut();  // the end of the reading: the opened half is wiped
     console.textcolor(Colour::light_grey);
     console.clrscr();
     console.printf(oikein ? tekstit::hyvasti_avattu : tekstit::hyvasti_lukittu);

@@ -73,28 +73,26 @@ file(CONFIGURE OUTPUT ${HILPERIKKOLA_SALASANA_FILE} CONTENT "@SALASANA@\n" @ONLY
 # The unlock word for the tests that need the unlocked level; the program never sees it.
 set(HILPERIKKOLA_TEST_WORD "" CACHE STRING
     "The word of SALASANA, for the tests (empty: vitsi with the default SALASANA, else none)")
-if(HILPERIKKOLA_TEST_WORD)
-  set(HILPERIKKOLA_TESTISANA "${HILPERIKKOLA_TEST_WORD}")
-elseif(SALASANA STREQUAL salasana_default)
-  set(HILPERIKKOLA_TESTISANA vitsi)
-else()
-  set(HILPERIKKOLA_TESTISANA "")
+# Unset, the setting stands for vitsi where the digest is the default one (a variable of the same
+# name that hides the cache entry from here on).
+if(NOT HILPERIKKOLA_TEST_WORD AND SALASANA STREQUAL salasana_default)
+  set(HILPERIKKOLA_TEST_WORD vitsi)
+elseif(NOT HILPERIKKOLA_TEST_WORD)
   message(STATUS "No HILPERIKKOLA_TEST_WORD for this SALASANA: "
                  "the tests that need the unlocked level are skipped")
 endif()
-if(NOT HILPERIKKOLA_TESTISANA MATCHES "^([a-z][a-z][a-z][a-z][a-z])?$")
-  message(FATAL_ERROR "HILPERIKKOLA_TEST_WORD '${HILPERIKKOLA_TESTISANA}' is not five letters a-z.")
+if(NOT HILPERIKKOLA_TEST_WORD MATCHES "^([a-z][a-z][a-z][a-z][a-z])?$")
+  message(FATAL_ERROR "HILPERIKKOLA_TEST_WORD '${HILPERIKKOLA_TEST_WORD}' is not five letters a-z.")
 endif()
 # For the tests written in C++, and for the shell and Python ones.
-file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/testisana/testisana.hpp CONTENT [=[
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/test_word/test_word.hpp CONTENT [=[
 #pragma once
 
 #include <string_view>
 
 // The unlock word of the build's SALASANA, for the tests; empty when the build was given none.
-inline constexpr std::string_view testisana = "@HILPERIKKOLA_TESTISANA@";
+inline constexpr std::string_view test_word = "@HILPERIKKOLA_TEST_WORD@";
 ]=] @ONLY)
-file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/testisana.txt CONTENT "@HILPERIKKOLA_TESTISANA@\n" @ONLY)
-add_library(testisana INTERFACE)
-target_include_directories(testisana INTERFACE ${PROJECT_BINARY_DIR}/testisana
-                                               ${PROJECT_SOURCE_DIR}/tests)
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/test_word.txt CONTENT "@HILPERIKKOLA_TEST_WORD@\n" @ONLY)
+add_library(test_word INTERFACE)
+target_include_directories(test_word INTERFACE ${PROJECT_BINARY_DIR}/test_word)

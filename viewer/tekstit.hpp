@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cp437.hpp"
+#include "console/cp437.hpp"
 
 #include <array>
 #include <string_view>

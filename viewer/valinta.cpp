@@ -1,13 +1,13 @@
-#include "console.hpp"
-#include "hilperikkola.hpp"
-#include "sivut.hpp"
-#include "tekstit.hpp"
+#include "console/console.hpp"
+#include "viewer/hilperikkola.hpp"
+#include "viewer/pages/sivut.hpp"
+#include "viewer/tekstit.hpp"
 
 namespace {
 
-void nayta_sivu(Console& console, signed char merkki) {
+void nayta_sivu(Console& console, std::string_view sivu) {
     console.clrscr();
-    console.printf(*sivut(merkki));
+    console.printf(sivu);
 }
 
 void kiella(Console& console) {
@@ -28,11 +28,12 @@ void kehota(Console& console) {
 
 void valinta(Console& console, signed char merkki, signed char etu, signed char taka) {
     if (merkki == '\n') return;  // the end of a typed line: no page, no prompt
-    if (merkki >= 'a' && merkki <= 'z')
-        nayta_sivu(console, merkki);
-    else if (merkki < etu || merkki > taka)
-        kiella(console);
+    // A key outside the range, or one the catalogue has no open page for, is refused.
+    const bool sallittu = (merkki >= 'a' && merkki <= 'z') || (merkki >= etu && merkki <= taka);
+    const auto sivu = sallittu ? sivut(static_cast<char>(merkki)) : std::nullopt;
+    if (sivu)
+        nayta_sivu(console, *sivu);
     else
-        nayta_sivu(console, merkki);
+        kiella(console);
     kehota(console);
 }

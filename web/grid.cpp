@@ -1,7 +1,7 @@
-#include "grid.hpp"
+#include "web/grid.hpp"
 
-#include "cp437.hpp"
-#include "screen.hpp"
+#include "console/cp437.hpp"
+#include "console/screen.hpp"
 
 namespace grid {
 

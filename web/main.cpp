@@ -1,8 +1,8 @@
-#include "console.hpp"
-#include "hilperikkola.hpp"
-#include "salasana.hpp"
-#include "sivut.hpp"
-#include "web_io.hpp"
+#include "console/console.hpp"
+#include "viewer/hilperikkola.hpp"
+#include "viewer/salasana.hpp"
+#include "viewer/pages/sivut.hpp"
+#include "web/web_io.hpp"
 
 // The program runs as it does in a terminal; the page then keeps the last screen until the
 // visitor asks for another run, which starts locked again.

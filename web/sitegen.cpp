@@ -5,9 +5,9 @@
 //   sitegen glyphs OUT               the code points of code page 437, for subsetting the font
 //   sitegen favicon OUT              the icon, in the banner's cyan on black
 
-#include "colour.hpp"
-#include "cp437.hpp"
-#include "screen.hpp"
+#include "console/colour.hpp"
+#include "console/cp437.hpp"
+#include "console/screen.hpp"
 
 #include <cstdio>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "web_io.hpp"
+#include "web/web_io.hpp"
 
-#include "grid.hpp"
+#include "web/grid.hpp"
 
 #include <emscripten.h>
 

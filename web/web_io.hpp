@@ -1,7 +1,7 @@
 #pragma once
 
-#include "io.hpp"
-#include "screen.hpp"
+#include "console/io.hpp"
+#include "console/screen.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,28 +1,12 @@
-#include "console_keys.hpp"
+#include "windows/console_keys.hpp"
+
+#include "console/utf8.hpp"
 
 #include <string_view>
 
 namespace {
 
 constexpr wchar_t escape = 0x1B;
-
-void append_utf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // What a terminal sends for the keys that type no character, so that they reach the console
 // services as they do on Unix: one key each at getch.
@@ -84,7 +68,5 @@ std::string ConsoleKeys::bytes(const KEY_EVENT_RECORD& event, bool line) {
         code = 0x10000 + ((static_cast<char32_t>(high_surrogate_) - 0xD800) << 10) + (ch - 0xDC00);
     }
     high_surrogate_ = 0;
-    std::string out;
-    append_utf8(out, code);
-    return out;
+    return std::string(utf8::encode(code));
 }

@@ -1,7 +1,7 @@
-#include "console.hpp"
-#include "hilperikkola.hpp"
-#include "salasana.hpp"
-#include "windows_console.hpp"
+#include "console/console.hpp"
+#include "viewer/hilperikkola.hpp"
+#include "viewer/salasana.hpp"
+#include "windows/windows_console.hpp"
 
 int main() {
     WindowsConsole windows_console;

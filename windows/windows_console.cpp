@@ -1,8 +1,8 @@
-#include "windows_console.hpp"
+#include "windows/windows_console.hpp"
 
-#include "cp437.hpp"
-#include "screen.hpp"
-#include "wipe.hpp"
+#include "console/cp437.hpp"
+#include "console/screen.hpp"
+#include "console/wipe.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -94,7 +94,7 @@ void append(std::string& keys, std::string_view more) {
         std::string grown;
         grown.reserve(2 * (keys.size() + more.size()));
         grown.append(keys);
-        wipe(keys);
+        wipe_all(keys);
         keys.swap(grown);
     }
     keys.append(more);
@@ -200,14 +200,14 @@ std::size_t WindowsConsole::read_console(Input input, char* buffer, std::size_t 
             std::string bytes = keys_.bytes(event, input == Input::standard);
             for (WORD n = std::max<WORD>(event.wRepeatCount, 1); n > 0; --n)
                 append(pending_, bytes);
-            wipe(bytes);
+            wipe_all(bytes);
         }
         wipe(records, sizeof records);  // they may hold the unlock word
     }
     const std::size_t n = std::min(size, pending_.size());
     pending_.copy(buffer, n);
     std::string rest = pending_.substr(n);
-    wipe(pending_);
+    wipe_all(pending_);
     pending_.swap(rest);
     return n;
 }
@@ -225,7 +225,7 @@ bool WindowsConsole::window_resized() const {
 void WindowsConsole::discard_typeahead() {
     if (input_ == INVALID_HANDLE_VALUE) return;
     FlushConsoleInputBuffer(input_);
-    wipe(pending_);
+    wipe_all(pending_);
     keys_.forget();
 }
 

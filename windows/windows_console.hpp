@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console_keys.hpp"
-#include "io.hpp"
+#include "windows/console_keys.hpp"
+#include "console/io.hpp"
 
 #include <cstdint>
 #include <string>

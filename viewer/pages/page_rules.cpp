@@ -1,6 +1,6 @@
-#include "page_rules.hpp"
+#include "viewer/pages/page_rules.hpp"
 
-#include "cp437.hpp"
+#include "console/cp437.hpp"
 
 #include <cstdio>
 #include <optional>
@@ -58,16 +58,16 @@ CheckedPage check_page(std::string_view utf8) {
     };
 
     for (std::string_view rest = utf8; !rest.empty();) {
-        const cp437::Decoded d = cp437::decode_utf8(rest);
-        if (d.length == 0) {
+        const utf8::Decoded d = utf8::decode(rest);
+        if (d.size == 0) {
             fail(line, "column " + std::to_string(column + 1) + ": malformed UTF-8");
             rest.remove_prefix(1);
             ++column;
             trailing_space = false;
             continue;
         }
-        const std::string_view as_written = rest.substr(0, d.length);
-        rest.remove_prefix(d.length);
+        const std::string_view as_written = rest.substr(0, d.size);
+        rest.remove_prefix(d.size);
 
         const std::optional<unsigned char> byte = to_page_byte(d.code);
         if (!byte) {

@@ -8,10 +8,10 @@
 // A page that breaks a rule stops the build with "file:line: message". It runs on the build
 // machine, also when the program is built for another.
 
-#include "argon2_digest.hpp"
-#include "page_rules.hpp"
-#include "sinetoi.hpp"
-#include "sivut.hpp"
+#include "crypto/argon2_digest.hpp"
+#include "viewer/pages/page_rules.hpp"
+#include "viewer/pages/sinetoi.hpp"
+#include "viewer/pages/sivut.hpp"
 
 #include <array>
 #include <cstdio>
@@ -67,21 +67,24 @@ std::string byte_list(const Bytes& bytes) {
     return out;
 }
 
-std::string sealed_source(const Argon2Digest& digest, const Sinetoidut& sealed) {
-    std::string out = "constexpr std::uint32_t muisti_kib = " + std::to_string(digest.memory_kib) +
-                      ", kierrokset = " + std::to_string(digest.passes) +
-                      ", kaistat = " + std::to_string(digest.lanes) + ";\n";
+std::string sealed_source(const Argon2Digest& digest, const Sinetointi& sealed) {
+    std::string out = "constexpr std::uint32_t memory_kib = " + std::to_string(digest.memory_kib) +
+                      ", passes = " + std::to_string(digest.passes) +
+                      ", lanes = " + std::to_string(digest.lanes) + ";\n";
     out += "constexpr std::array<std::uint8_t, " + std::to_string(digest.salt.size()) +
-           "> suola{" + byte_list(digest.salt) + "};\n";
-    out += "constexpr std::array<Sinetti, 26> isojen_sinetit{{\n";
+           "> salt{" + byte_list(digest.salt) + "};\n";
+    out += "constexpr std::array<Sinetoity, 26> sinetoidut_sivut{{\n";
     for (std::size_t i = 0; i < sealed.sivut.size(); ++i) {
-        const Sinetti& s = sealed.sivut[i];
+        const Sinetoity& s = sealed.sivut[i];
         out += "    {{" + byte_list(s.nonce) + "}, " + std::to_string(s.alku) + ", " +
                std::to_string(s.koko) + "},  // " + static_cast<char>('A' + i) + "\n";
     }
     out += "}};\n";
-    out += "constexpr std::array<std::uint8_t, " + std::to_string(sealed.sinetit.size()) +
-           "> sinetoidyt{\n" + byte_list(sealed.sinetit) + "};\n";
+    std::size_t opened = 0;  // the texts, each with a zero byte after it
+    for (const Sinetoity& s : sealed.sivut) opened += s.koko + 1;
+    out += "constexpr std::size_t avattujen_koko = " + std::to_string(opened) + ";\n";
+    out += "constexpr std::array<std::uint8_t, " + std::to_string(sealed.tavut.size()) +
+           "> sinetoidut_tavut{\n" + byte_list(sealed.tavut) + "};\n";
     return out;
 }
 
@@ -125,7 +128,7 @@ int main(int argc, char** argv) {
     if (!ok) return 1;
     out += "};\n";
 
-    const std::optional<Sinetoidut> sealed =
+    const std::optional<Sinetointi> sealed =
         sinetoi(std::span<const std::uint8_t, 32>(digest->hash.data(), 32), upper);
     if (!sealed) {
         std::cerr << "pagegen: error: libgcrypt could not seal the pages\n";

@@ -1,6 +1,6 @@
-#include "sinetoi.hpp"
+#include "viewer/pages/sinetoi.hpp"
 
-#include "gcrypt_ready.hpp"
+#include "crypto/gcrypt/gcrypt_ready.hpp"
 
 #include <algorithm>
 
@@ -29,7 +29,7 @@ std::optional<Nonce> nonce_for(std::span<const std::uint8_t, 32> key, char lette
     return nonce;
 }
 
-bool seal(std::span<const std::uint8_t, 32> key, const Nonce& nonce, const std::string& text,
+bool sinetoi_sivu(std::span<const std::uint8_t, 32> key, const Nonce& nonce, const std::string& text,
           std::uint8_t* out) {
     gcry_cipher_hd_t cipher = nullptr;
     if (gcry_cipher_open(&cipher, GCRY_CIPHER_AES256, GCRY_CIPHER_MODE_GCM, 0)) return false;
@@ -44,17 +44,17 @@ bool seal(std::span<const std::uint8_t, 32> key, const Nonce& nonce, const std::
 
 }  // namespace
 
-std::optional<Sinetoidut> sinetoi(std::span<const std::uint8_t, 32> avain,
+std::optional<Sinetointi> sinetoi(std::span<const std::uint8_t, 32> avain,
                                   std::span<const std::string, 26> tekstit) {
     gcrypt_ready();
-    Sinetoidut out;
+    Sinetointi out;
     for (std::size_t i = 0; i < tekstit.size(); ++i) {
         const std::string& text = tekstit[i];
         const auto nonce = nonce_for(avain, static_cast<char>('A' + i), text);
         if (!nonce) return std::nullopt;
-        const std::size_t alku = out.sinetit.size();
-        out.sinetit.resize(alku + text.size() + crypto::tag_size);
-        if (!seal(avain, *nonce, text, out.sinetit.data() + alku)) return std::nullopt;
+        const std::size_t alku = out.tavut.size();
+        out.tavut.resize(alku + text.size() + crypto::tag_size);
+        if (!sinetoi_sivu(avain, *nonce, text, out.tavut.data() + alku)) return std::nullopt;
         out.sivut[i] = {*nonce, static_cast<std::uint32_t>(alku),
                         static_cast<std::uint32_t>(text.size())};
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sivut.hpp"
+#include "viewer/pages/sivut.hpp"
 
 #include <array>
 #include <optional>
@@ -9,12 +9,12 @@
 #include <vector>
 
 // The upper half sealed, as the build writes it into the program.
-struct Sinetoidut {
-    std::array<Sinetti, 26> sivut;
-    std::vector<std::uint8_t> sinetit;
+struct Sinetointi {
+    std::array<Sinetoity, 26> sivut;
+    std::vector<std::uint8_t> tavut;
 };
 
 // Seals the texts of pages A to Z under `avain` with AES-256-GCM (libgcrypt, at build time).
 // Nothing if the library fails.
-std::optional<Sinetoidut> sinetoi(std::span<const std::uint8_t, 32> avain,
+std::optional<Sinetointi> sinetoi(std::span<const std::uint8_t, 32> avain,
                                   std::span<const std::string, 26> tekstit);

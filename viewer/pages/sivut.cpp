@@ -1,55 +1,62 @@
-#include "sivut.hpp"
+#include "viewer/pages/sivut.hpp"
+
+#include "console/wipe.hpp"
 
 #include <cstdint>
-#include <vector>
 
 namespace {
 
 #include "sivut_data.inc"
 
-// The opened upper half: the 26 texts one after another, each followed by a zero byte.
+// The opened upper half: the 26 texts one after another, each followed by a zero byte, in a
+// buffer of the size the build's texts take.
 class Avatut {
 public:
     ~Avatut() { sulje(); }
 
-    bool avaa(std::span<const std::uint8_t, 32> avain, const Lukitut& lukitut) {
+    bool avaa_sivut(std::span<const std::uint8_t, 32> avain, const Sinetoidut& sinetoidut) {
         sulje();
-        std::size_t koko = 0;
-        for (const Sinetti& s : lukitut.sivut) koko += s.koko + 1;
-        teksti_.assign(koko, 0);
         std::size_t alku = 0;
-        for (std::size_t i = 0; i < lukitut.sivut.size(); ++i) {
-            const Sinetti& s = lukitut.sivut[i];
+        for (std::size_t i = 0; i < sinetoidut.sivut.size(); ++i) {
+            const Sinetoity& s = sinetoidut.sivut[i];
             const std::size_t sinetti = std::size_t{s.koko} + crypto::tag_size;
-            const auto selko = std::span(teksti_).subspan(alku, s.koko);
-            if (s.alku > lukitut.sinetit.size() || sinetti > lukitut.sinetit.size() - s.alku ||
-                !crypto::open(avain, s.nonce, lukitut.sinetit.subspan(s.alku, sinetti),
-                              selko)) {
+            if (s.koko >= teksti_.size() - alku || s.alku > sinetoidut.tavut.size() ||
+                sinetti > sinetoidut.tavut.size() - s.alku) {
                 sulje();
                 return false;
             }
+            const auto selko = std::span(teksti_).subspan(alku, s.koko);
+            if (!crypto::open(avain, s.nonce, sinetoidut.tavut.subspan(s.alku, sinetti), selko)) {
+                sulje();
+                return false;
+            }
+            teksti_[alku + s.koko] = 0;
             sivut_[i] = {reinterpret_cast<const char*>(selko.data()), selko.size()};
             alku += s.koko + 1;
         }
+        auki_ = true;
         return true;
     }
 
     void sulje() {
-        crypto::wipe(teksti_.data(), teksti_.size());
-        teksti_.clear();
-        teksti_.shrink_to_fit();
+        wipe(teksti_.data(), teksti_.size());
         sivut_ = {};
+        auki_ = false;
     }
 
     std::optional<std::string_view> sivu(char merkki) const {
-        if (teksti_.empty()) return std::nullopt;
+        if (!auki_) return std::nullopt;
         return sivut_[merkki - 'A'];
     }
 
 private:
-    std::vector<std::uint8_t> teksti_;
+    std::array<std::uint8_t, avattujen_koko> teksti_{};
     std::array<std::string_view, 26> sivut_{};
+    bool auki_ = false;
 } avatut;
+
+constexpr Sinetoidut rakennetut{
+    {memory_kib, passes, lanes, salt}, sinetoidut_sivut, sinetoidut_tavut};
 
 }  // namespace
 
@@ -59,14 +66,10 @@ std::optional<std::string_view> sivut(char merkki) {
     return std::nullopt;
 }
 
-const Lukitut& lukitut() {
-    static const Lukitut rakennetut{
-        {muisti_kib, kierrokset, kaistat, suola}, isojen_sinetit, sinetoidyt};
-    return rakennetut;
-}
+const Sinetoidut& sinetoidut() { return rakennetut; }
 
-bool avaa_sivut(std::span<const std::uint8_t, 32> avain, const Lukitut& lukitut) {
-    return avatut.avaa(avain, lukitut);
+bool avaa_sivut(std::span<const std::uint8_t, 32> avain, const Sinetoidut& sinetoidut) {
+    return avatut.avaa_sivut(avain, sinetoidut);
 }
 
 void lukitse_sivut() { avatut.sulje(); }

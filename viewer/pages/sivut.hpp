@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crypto.hpp"
+#include "crypto/crypto.hpp"
 
 #include <array>
 #include <cstdint>
@@ -17,25 +17,27 @@ inline constexpr std::string_view page_keys = "abcdefghijklmnopqrstuvwxyzABCDEFG
 std::optional<std::string_view> sivut(char merkki);
 
 // One page of the upper half as the program stores it, sealed with AES-256-GCM.
-struct Sinetti {
+struct Sinetoity {
     std::array<std::uint8_t, 12> nonce;
-    std::uint32_t alku;  // where its ciphertext, then its tag, start in Lukitut::sinetit
+    std::uint32_t alku;  // where its ciphertext, then its tag, start in Sinetoidut::tavut
     std::uint32_t koko;  // the bytes of its text
 };
 
-// The upper half, sealed under the key the unlock word derives with `hinta`.
-struct Lukitut {
-    crypto::Argon2id hinta;
-    std::span<const Sinetti, 26> sivut;  // A to Z
-    std::span<const std::uint8_t> sinetit;
+// The upper half, sealed under the key the unlock word derives with `cost`.
+struct Sinetoidut {
+    crypto::Argon2id cost;
+    std::span<const Sinetoity, 26> sivut;  // A to Z
+    std::span<const std::uint8_t> tavut;
 };
 
 // The upper half as the build sealed it.
-const Lukitut& lukitut();
+const Sinetoidut& sinetoidut();
 
-// Opens the upper half of `lukitut` with `avain`: true when every page's tag checked out. On
-// false nothing of it is open, and no byte of what was decrypted is left in memory.
-bool avaa_sivut(std::span<const std::uint8_t, 32> avain, const Lukitut& lukitut = ::lukitut());
+// Opens the upper half of `sinetoidut` with `avain`: true when every page's tag checked out. On
+// false nothing of it is open, and no byte of what was decrypted is left in memory. The opened
+// texts go into a buffer of the size of the build's half; a half that needs more does not open.
+bool avaa_sivut(std::span<const std::uint8_t, 32> avain,
+                const Sinetoidut& sinetoidut = ::sinetoidut());
 
-// Closes the upper half again and wipes its text; the end of the program does this too.
+// Closes the upper half again and wipes its text; the end of a run does this.
 void lukitse_sivut();

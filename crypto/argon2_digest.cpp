@@ -1,4 +1,4 @@
-#include "argon2_digest.hpp"
+#include "crypto/argon2_digest.hpp"
 
 #include <charconv>
 #include <fstream>

@@ -1,8 +1,9 @@
 #pragma once
 
-// The cryptography of the unlock step, one implementation per edition: crypto_gcrypt.cpp
-// (libgcrypt) on Linux and Windows, the web edition's own through the page's JavaScript.
-// Nothing here may name a platform's or a library's headers.
+// The cryptography of the unlock step, one backend per folder beside this file, chosen by the
+// edition: gcrypt/ (libgcrypt) on Linux and Windows, web/ through the page's JavaScript.
+// Nothing here may name a platform's or a library's headers. Whatever held a key or a text is
+// wiped by its owner with wipe() of console/wipe.hpp.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,8 +28,5 @@ inline constexpr std::size_t tag_size = 16;
 // (sealed.size() - tag_size bytes); true only when the tag checks out; on false, `plain` is wiped.
 bool open(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_t, 12> nonce,
           std::span<const std::uint8_t> sealed, std::span<std::uint8_t> plain);
-
-// Overwrites memory in a way the compiler may not drop.
-void wipe(void* data, std::size_t size);
 
 }  // namespace crypto

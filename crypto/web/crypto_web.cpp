@@ -1,7 +1,8 @@
 // The unlock step's cryptography in the page: Argon2id by hash-wasm (the page loads its
 // argon2.umd.min.js, which defines hashwasm) and AES-256-GCM by the browser's WebCrypto, both
 // awaited through Asyncify. Any failure of either, a missing library included, opens nothing.
-#include "crypto.hpp"
+#include "crypto/crypto.hpp"
+#include "console/wipe.hpp"
 
 #include <emscripten.h>
 #include <string.h>
@@ -55,7 +56,7 @@ bool derive_key(const Argon2id& cost, std::string_view word, std::span<std::uint
                                   static_cast<int>(cost.salt.size()),
                                   static_cast<int>(cost.memory_kib), static_cast<int>(cost.passes),
                                   static_cast<int>(cost.lanes), key.data()) == 1;
-    if (!ok) wipe(key.data(), key.size());
+    if (!ok) ::wipe(key.data(), key.size());
     return ok;
 }
 
@@ -64,12 +65,8 @@ bool open(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_t, 1
     const bool ok = sealed.size() >= tag_size && plain.size() == sealed.size() - tag_size &&
                     page_aes_gcm_open(key.data(), nonce.data(), sealed.data(),
                                       static_cast<int>(sealed.size()), plain.data()) == 1;
-    if (!ok) wipe(plain.data(), plain.size());
+    if (!ok) ::wipe(plain.data(), plain.size());
     return ok;
-}
-
-void wipe(void* data, std::size_t size) {
-    if (size > 0) explicit_bzero(data, size);
 }
 
 }  // namespace crypto

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crypto.hpp"
+#include "crypto/crypto.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,11 @@
 // hilperikkola-salasana: asks for a new unlock word twice, without echo, and prints its digest
 // for the build setting SALASANA. Without a terminal it reads the two words from standard input.
 
-#include "argon2_digest.hpp"
-#include "crypto.hpp"
-#include "gcrypt_ready.hpp"
+#include "console/wipe.hpp"
+#include "crypto/argon2_digest.hpp"
+#include "crypto/crypto.hpp"
+#include "crypto/gcrypt/gcrypt_ready.hpp"
+#include "unix/restore.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,8 +15,6 @@
 #include <string>
 #include <termios.h>
 #include <unistd.h>
-
-#include "restore.hpp"
 
 namespace {
 
@@ -107,7 +107,7 @@ int main() {
     } else {
         std::fputs("hilperikkola-salasana: tiivisteen teko epäonnistui\n", stderr);
     }
-    explicit_bzero(word.data(), word.size());
-    explicit_bzero(again.data(), again.size());
+    wipe_all(word);
+    wipe_all(again);
     return status;
 }

@@ -1,11 +1,6 @@
-#include "crypto.hpp"
-#include "gcrypt_ready.hpp"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <string.h>
-#endif
+#include "crypto/crypto.hpp"
+#include "console/wipe.hpp"
+#include "crypto/gcrypt/gcrypt_ready.hpp"
 
 namespace crypto {
 
@@ -19,7 +14,7 @@ bool derive_key(const Argon2id& cost, std::string_view word, std::span<std::uint
         return false;
     const bool ok = !gcry_kdf_compute(kdf, nullptr) && !gcry_kdf_final(kdf, key.size(), key.data());
     gcry_kdf_close(kdf);
-    if (!ok) wipe(key.data(), key.size());
+    if (!ok) ::wipe(key.data(), key.size());
     return ok;
 }
 
@@ -38,17 +33,9 @@ bool open(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_t, 1
                                          plain.size()) &&
                     !gcry_cipher_checktag(cipher, sealed.data() + plain.size(), tag_size);
     gcry_cipher_close(cipher);
-    if (!ok) wipe(plain.data(), plain.size());
+    if (!ok) ::wipe(plain.data(), plain.size());
     return ok;
 }
 
-void wipe(void* data, std::size_t size) {
-    if (size == 0) return;
-#ifdef _WIN32
-    SecureZeroMemory(data, size);
-#else
-    explicit_bzero(data, size);
-#endif
-}
 
 }  // namespace crypto
