@@ -1,18 +1,41 @@
 #pragma once
 
+#include "console/named_keys.hpp"
+
 #include <cstddef>
 #include <string_view>
 
 class Screen;
 
-// Where the console's bytes come from and go to: the real terminal and streams, or a script.
+// Io: where the console's bytes come from and go to, one implementation per edition (a terminal,
+// the Windows console, a web page, DOS) and one for tests (scripted_io.hpp).
+//
+// To add an edition, write a class that derives from Io and a main that runs the flow over it:
+//
+//     int main() {
+//         MyIo io;                             // takes the screen and the keyboard
+//         Console console(io);                 // the screen model and the console services
+//         return hilperikkola(console, avaa);  // ~Console presents the last screen, then
+//     }                                        // ~MyIo gives the user's screen back
+//
+// and give it a line in the top CMakeLists.txt's table of editions. What an edition owes:
+// - present() shows the model as it is now: the console calls it before every read and at its
+//   end, so an edition draws nothing else and never needs a timer.
+// - read() blocks until at least one byte is there, or returns 0 at the end of its input. The
+//   keys it returns are the console's to echo: the edition never echoes them itself.
+// - Every buffer of the edition's own that held keys is wiped with wipe() of console/wipe.hpp
+//   once its bytes are handed on, since the unlock word passes through it.
+// - The user's terminal or console comes back as it was (modes, colours, cursor) on every way
+//   out: the normal end, the interrupt keys, a signal, a stop, a lost terminal.
+// - Text for a stream that is not the screen goes out as write() gives it, UTF-8, in the
+//   encoding its reader expects (the locale's charset, code page 437 on DOS).
 enum class Stream { output, error };
 enum class Input { keyboard, standard };
 
 // The terminal's own editing keys for a typed line.
 struct EditKeys {
     unsigned char erase = 0x7F;
-    unsigned char kill = 0x15;  // Ctrl-U
+    unsigned char kill = line_kill_key;  // Ctrl-U
     unsigned char end = 0x04;   // Ctrl-D
 };
 

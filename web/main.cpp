@@ -1,11 +1,10 @@
 #include "console/console.hpp"
 #include "viewer/hilperikkola.hpp"
 #include "viewer/salasana.hpp"
-#include "viewer/pages/sivut.hpp"
 #include "web/web_io.hpp"
 
 // The program runs as it does in a terminal; the page then keeps the last screen until the
-// visitor asks for another run, which starts locked again.
+// visitor asks for another run, which starts locked again (the flow locks the half at its end).
 int main() {
     for (;;) {
         {
@@ -13,7 +12,6 @@ int main() {
             Console console(io);
             hilperikkola(console, avaa);
         }
-        lukitse_sivut();
         wait_for_new_run();
     }
 }

@@ -21,14 +21,9 @@ Module.hilperikkola = (() => {
   root.dataset.ajo = '1';
   root.dataset.kellot = '0';
 
-  // The keys a terminal sends for them: Backspace as DEL, Esc as the kill key Ctrl-U, and the
-  // cursor block as xterm's sequences.
-  const named = {
-    Enter: '\r', Backspace: '\x7f', Escape: '\x15', Tab: '\t',
-    ArrowUp: '\x1b[A', ArrowDown: '\x1b[B', ArrowRight: '\x1b[C', ArrowLeft: '\x1b[D',
-    Home: '\x1b[H', End: '\x1b[F', Insert: '\x1b[2~', Delete: '\x1b[3~',
-    PageUp: '\x1b[5~', PageDown: '\x1b[6~',
-  };
+  // The keys a terminal sends for them (namedKeys, written by sitegen), and Esc as the kill key of
+  // a typed line, Ctrl-U.
+  const named = Object.assign({}, namedKeys, {Escape: lineKillKey});
   const modifiers = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock']);
 
   function waiting(yes) { root.dataset.odottaa = yes ? '1' : '0'; }

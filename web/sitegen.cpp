@@ -4,9 +4,11 @@
 //   sitegen page TEMPLATE OUT FONT   index.html from its template: the VGA palette as CSS, the rows
 //   sitegen glyphs OUT               the code points of code page 437, for subsetting the font
 //   sitegen favicon OUT              the icon, in the banner's cyan on black
+//   sitegen keys OUT                 the named keys and the line's kill key, for the page's script
 
 #include "console/colour.hpp"
 #include "console/cp437.hpp"
+#include "console/named_keys.hpp"
 #include "console/screen.hpp"
 
 #include <cstdio>
@@ -77,6 +79,27 @@ std::string favicon() {
            "<path d=\"M3 2h3v5h4V2h3v12h-3V9H6v5H3z\" fill=\"" + css(rgb(Colour::cyan)) + "\"/></svg>\n";
 }
 
+// A JavaScript string literal of bytes below 0x80.
+std::string js_string(std::string_view bytes) {
+    std::string out = "'";
+    for (const char c : bytes) {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(c));
+        out += c >= 0x20 && c < 0x7F && c != '\'' && c != '\\' ? std::string(1, c) : escape;
+    }
+    return out + "'";
+}
+
+// The keys the page hands on by name, as the other editions do, and the kill key of a typed line.
+std::string keys() {
+    std::string out = "// Written by sitegen from console/named_keys.hpp.\nconst namedKeys = {\n";
+    for (const NamedKey& key : named_keys)
+        if (key.in_browser) out += "  " + std::string(key.name) + ": " + js_string(key.bytes) + ",\n";
+    out += "};\nconst lineKillKey = " +
+           js_string(std::string_view(reinterpret_cast<const char*>(&line_kill_key), 1)) + ";\n";
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +121,8 @@ int main(int argc, char** argv) {
     }
     if (mode == "glyphs" && argc == 3) return write(argv[2], glyphs()) ? 0 : 1;
     if (mode == "favicon" && argc == 3) return write(argv[2], favicon()) ? 0 : 1;
-    std::cerr << "usage: sitegen page TEMPLATE OUT FONT | sitegen glyphs OUT | sitegen favicon OUT\n";
+    if (mode == "keys" && argc == 3) return write(argv[2], keys()) ? 0 : 1;
+    std::cerr << "usage: sitegen page TEMPLATE OUT FONT | sitegen glyphs OUT | sitegen favicon OUT"
+                 " | sitegen keys OUT\n";
     return 2;
 }

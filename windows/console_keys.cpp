@@ -1,5 +1,6 @@
 #include "windows/console_keys.hpp"
 
+#include "console/named_keys.hpp"
 #include "console/utf8.hpp"
 
 #include <string_view>
@@ -8,32 +9,31 @@ namespace {
 
 constexpr wchar_t escape = 0x1B;
 
-// What a terminal sends for the keys that type no character, so that they reach the console
-// services as they do on Unix: one key each at getch.
-std::string_view sequence(WORD virtual_key) {
+// The name, in console/named_keys.hpp, of a key that types no character.
+std::string_view name_of(WORD virtual_key) {
     switch (virtual_key) {
-    case VK_UP: return "\x1b[A";
-    case VK_DOWN: return "\x1b[B";
-    case VK_RIGHT: return "\x1b[C";
-    case VK_LEFT: return "\x1b[D";
-    case VK_HOME: return "\x1b[H";
-    case VK_END: return "\x1b[F";
-    case VK_INSERT: return "\x1b[2~";
-    case VK_DELETE: return "\x1b[3~";
-    case VK_PRIOR: return "\x1b[5~";
-    case VK_NEXT: return "\x1b[6~";
-    case VK_F1: return "\x1bOP";
-    case VK_F2: return "\x1bOQ";
-    case VK_F3: return "\x1bOR";
-    case VK_F4: return "\x1bOS";
-    case VK_F5: return "\x1b[15~";
-    case VK_F6: return "\x1b[17~";
-    case VK_F7: return "\x1b[18~";
-    case VK_F8: return "\x1b[19~";
-    case VK_F9: return "\x1b[20~";
-    case VK_F10: return "\x1b[21~";
-    case VK_F11: return "\x1b[23~";
-    case VK_F12: return "\x1b[24~";
+    case VK_UP: return "ArrowUp";
+    case VK_DOWN: return "ArrowDown";
+    case VK_RIGHT: return "ArrowRight";
+    case VK_LEFT: return "ArrowLeft";
+    case VK_HOME: return "Home";
+    case VK_END: return "End";
+    case VK_INSERT: return "Insert";
+    case VK_DELETE: return "Delete";
+    case VK_PRIOR: return "PageUp";
+    case VK_NEXT: return "PageDown";
+    case VK_F1: return "F1";
+    case VK_F2: return "F2";
+    case VK_F3: return "F3";
+    case VK_F4: return "F4";
+    case VK_F5: return "F5";
+    case VK_F6: return "F6";
+    case VK_F7: return "F7";
+    case VK_F8: return "F8";
+    case VK_F9: return "F9";
+    case VK_F10: return "F10";
+    case VK_F11: return "F11";
+    case VK_F12: return "F12";
     default: return {};
     }
 }
@@ -52,7 +52,7 @@ std::string ConsoleKeys::bytes(const KEY_EVENT_RECORD& event, bool line) {
         end_pending_ = false;
         return std::string(1, static_cast<char>(end));
     }
-    if (ch == 0) return std::string(sequence(virtual_key));
+    if (ch == 0) return std::string(named_key(name_of(virtual_key)).value_or(""));
     if (line && ch == escape) return std::string(1, static_cast<char>(kill));
     if (line && ch == end) {
         end_pending_ = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/named_keys.hpp"
+
 #include <string>
 
 #ifndef NOMINMAX
@@ -16,7 +18,7 @@
 class ConsoleKeys {
 public:
     // The kill and end keys of a typed line, as the console services see them.
-    static constexpr unsigned char kill = 0x15;  // Ctrl-U; Esc becomes it too
+    static constexpr unsigned char kill = line_kill_key;  // Ctrl-U; Esc becomes it too
     static constexpr unsigned char end = 0x1A;   // Ctrl-Z
 
     // The bytes of one event. In a typed line (`line`), Esc kills the line, and Ctrl-Z ends the
