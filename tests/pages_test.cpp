@@ -100,7 +100,7 @@ TEST(Sivut, TheUpperHalfIsClosedUntilOpened) {
 TEST(Sivut, TheUpperHalfOpensToItsPageFiles) {
     UNLOCK_OR_SKIP();
     for (const char key : page_keys.substr(26)) {
-        std::ifstream in(std::string(PAGES_DIR "/upper/") + key + ".txt", std::ios::binary);
+        std::ifstream in(PAGES_DIR "/" + pages::page_file(key), std::ios::binary);
         std::ostringstream file;
         file << in.rdbuf();
         std::string text = file.str();

@@ -265,8 +265,7 @@ struct Lines {
 Lines long_lines(std::string_view letters) {
     Lines out;
     for (const char key : letters) {
-        const std::string folder = key >= 'a' ? "/lower/" : "/upper/";
-        const std::string utf8 = read_file(PAGES_DIR + folder + key + ".txt");
+        const std::string utf8 = read_file(PAGES_DIR "/" + pages::page_file(key));
         const std::string cp437 = pages::check_page(utf8.substr(0, utf8.size() - 1)).cp437;
         for (const auto& [text, lines] : {std::pair{&utf8, &out.utf8}, std::pair{&cp437, &out.cp437}}) {
             std::istringstream in(*text);

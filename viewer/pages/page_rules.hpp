@@ -21,6 +21,12 @@ struct CheckedPage {
     std::vector<PageError> errors;   // empty when the page is fine
 };
 
+// The file of a letter's page in the pages folder: lower/a.txt, upper/A.txt. (The build lists
+// them in viewer/pages/CMakeLists.txt, the Python tests in tests/page_files.py, the same way.)
+inline std::string page_file(char key) {
+    return std::string(key >= 'a' && key <= 'z' ? "lower/" : "upper/") + key + ".txt";
+}
+
 // Converts a page written in UTF-8 to code page 437 and checks it against every rule.
 CheckedPage check_page(std::string_view utf8);
 

@@ -22,11 +22,6 @@
 
 namespace {
 
-std::string page_path(const std::string& folder, char key) {
-    const bool lower = key >= 'a' && key <= 'z';
-    return folder + (lower ? "/lower/" : "/upper/") + key + ".txt";
-}
-
 // A text file ends with one line feed; it is not part of the page.
 std::string read_page(const std::string& path, bool& found) {
     std::ifstream in(path, std::ios::binary);
@@ -108,7 +103,7 @@ int main(int argc, char** argv) {
     std::array<std::string, 26> upper;
     bool ok = true;
     for (const char key : page_keys) {
-        const std::string path = page_path(folder, key);
+        const std::string path = folder + "/" + pages::page_file(key);
         bool found = false;
         const std::string text = read_page(path, found);
         if (!found) {
