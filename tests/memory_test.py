@@ -17,7 +17,7 @@ import tempfile
 
 MARGIN_KB = 2048
 WRONG_WORD = b"ei\n"
-SKIPPED = 77
+from screen_markers import SKIPPED
 
 
 def ten_keys(out):

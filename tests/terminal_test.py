@@ -22,20 +22,11 @@ import sys
 import tempfile
 import time
 
-SKIPPED = 77
-
-PROMPT = "ANNA SALASANA"  # on the first screen, while the unlock word is read
-BOX_END = "Kirjoita  *  merkki  kun lopetat."  # the key hint under the locked or unlocked box
-FAREWELL_END = "Paina jotain näppäintä, lopetetaan ohjelma."
-
-WORD = os.environ.get("HILPERIKKOLA_TEST_WORD", "")  # the build's unlock word
+from screen_markers import BOX_END, FAREWELL_END, PROMPT, SKIPPED, WORD
+from vt import Pane
 
 SETTLE = 0.15  # seconds a pane must stay unchanged to count as drawn
 WAIT = 5.0  # the longest wait for one screen
-
-# DOS numbers its colours blue, green, cyan, red...; ANSI red, green, yellow, blue...
-ANSI_TO_DOS = {0: 0, 1: 4, 2: 2, 3: 6, 4: 1, 5: 5, 6: 3, 7: 7}
-
 
 class KeyScript:
     """What is typed: the unlock burst at the first prompt (None: nothing, the run stays at the
@@ -135,65 +126,6 @@ def parse_colour_row(line):
         cells.append((fg, bg))
         i += 1
     return cells
-
-
-class Pane:
-    """What a tmux pane shows: rows of (character, foreground, background), colours as DOS
-    numbers, None for the terminal's default."""
-
-    def __init__(self, captured, columns, rows):
-        self.cells = [[(" ", None, None)] * columns for _ in range(rows)]
-        fg = bg = None
-        row = col = 0
-        i = 0
-        while i < len(captured):
-            c = captured[i]
-            if c == "\x1b" and captured[i + 1:i + 2] == "[":
-                end = i + 2
-                while end < len(captured) and not captured[end].isalpha():
-                    end += 1
-                if captured[end:end + 1] == "m":
-                    fg, bg = apply_sgr(captured[i + 2:end], fg, bg)
-                i = end + 1
-                continue
-            if c == "\n":
-                row, col = row + 1, 0
-            elif row < rows and col < columns:
-                self.cells[row][col] = (c, fg, bg)
-                col += 1
-            i += 1
-
-    def text(self, row):
-        return "".join(cell[0] for cell in self.cells[row]).rstrip(" ")
-
-
-# The colours after an SGR sequence with these parameters ("0;36;40"), from the ones before.
-def apply_sgr(params, fg, bg):
-    codes = [int(p) if p.isdigit() else 0 for p in params.replace(":", ";").split(";")]
-    i = 0
-    while i < len(codes):
-        code = codes[i]
-        if code == 0:
-            fg = bg = None
-        elif 30 <= code <= 37:
-            fg = ANSI_TO_DOS[code - 30]
-        elif 90 <= code <= 97:
-            fg = ANSI_TO_DOS[code - 90] + 8
-        elif code == 39:
-            fg = None
-        elif 40 <= code <= 47:
-            bg = ANSI_TO_DOS[code - 40]
-        elif 100 <= code <= 107:
-            bg = ANSI_TO_DOS[code - 100] + 8
-        elif code == 49:
-            bg = None
-        elif code in (38, 48) and i + 2 < len(codes) and codes[i + 1] == 5:
-            n = codes[i + 2]  # of 256 colours; past the first 16 none is a DOS colour
-            colour = ANSI_TO_DOS[n % 8] + (8 if n >= 8 else 0) if n < 16 else f"256-colour {n}"
-            fg, bg = (colour, bg) if code == 38 else (fg, colour)
-            i += 2
-        i += 1
-    return fg, bg
 
 
 def first_difference(pane, model, top):

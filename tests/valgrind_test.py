@@ -10,19 +10,21 @@ run reached the level the word opens. The build's unlock word comes from the env
 HILPERIKKOLA_TEST_WORD; without it the sessions of the unlocked level are skipped.
 """
 
-import os
 import subprocess
 import sys
 import tempfile
 
-WORD = os.environ.get("HILPERIKKOLA_TEST_WORD", "").encode()
+import screen_markers
+from screen_markers import FAREWELL, LOCKED, UNLOCKED
+
+WORD = screen_markers.WORD.encode()
 
 SESSIONS = [
     # name, standard input, what the output must hold
-    ("locked", b"\naBq 1*", "Pieleen meni"),
-    ("unlocked", WORD + b"\naBq 1*", "JEP! Salasana on oikea!"),
-    ("end of input without the stop key", WORD + "\nZ\nä€\n".encode(), "Kiitokset kun kokeilit"),
-    ("word longer than the prompt takes", (WORD or b"kissa") * 3 + b"\nk*", "Pieleen meni"),
+    ("locked", b"\naBq 1*", LOCKED),
+    ("unlocked", WORD + b"\naBq 1*", UNLOCKED),
+    ("end of input without the stop key", WORD + "\nZ\nä€\n".encode(), FAREWELL),
+    ("word longer than the prompt takes", (WORD or b"kissa") * 3 + b"\nk*", LOCKED),
 ]
 
 

@@ -20,6 +20,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import terminal_test as unix  # noqa: E402
+from screen_markers import BOX_END, FAREWELL_END, PROMPT, SKIPPED, WORD  # noqa: E402
+from vt import Pane  # noqa: E402
 
 WINE = os.environ.get("WINE") or shutil.which("wine")
 
@@ -55,7 +57,7 @@ def in_dos_colours(pane):
 
 # A word for the cases that take any: the build's, so that they reach the unlocked level where
 # there is one. The model says what each word opens.
-SOME_WORD = unix.WORD or "kissa"
+SOME_WORD = WORD or "kissa"
 # The screen_dump arguments of the models the cases below compare with, besides their scripts'.
 WORD_TYPED = ("--key", SOME_WORD + "\\r")
 CTRL_C_THEN_WORD = ("--key", "\\x03" + SOME_WORD + "\\r")
@@ -98,7 +100,7 @@ class Case:
     def compare(self, model, columns=80, rows=25, top=0):
         """None when the pane shows the model's rows from `top` on, and its cursor where the
         model's is; else the first difference."""
-        pane = in_dos_colours(unix.Pane(self.tmux.capture(self.name, colours=True), columns, rows))
+        pane = in_dos_colours(Pane(self.tmux.capture(self.name, colours=True), columns, rows))
         problem = unix.first_difference(pane, model, top)
         if problem is None:
             shown = self.tmux.show(self.name, "#{cursor_y} #{cursor_x}")
@@ -125,9 +127,9 @@ class Case:
         """The program inside console_around, past an empty word, with `typed` typed and echoed
         at the read loop."""
         self.start_around()
-        self.wait(unix.PROMPT, "the unlock prompt")
+        self.wait(PROMPT, "the unlock prompt")
         self.tmux.type(self.name, "\r")
-        self.wait(unix.BOX_END, "the key hint")
+        self.wait(BOX_END, "the key hint")
         if typed:
             self.tmux.type(self.name, typed)
             self.wait(f"\n{typed}\n", f"the echo of {typed}")
@@ -144,7 +146,7 @@ class Case:
                     f"  after:  {lines['after']}")
         if lines["status"] != str(status):
             return f"exit status {lines['status']}, expected {status}"
-        if (unix.FAREWELL_END in self.tmux.capture(self.name)) != farewell:
+        if (FAREWELL_END in self.tmux.capture(self.name)) != farewell:
             return "the farewell " + ("is missing" if farewell else "showed")
         return None
 
@@ -158,30 +160,30 @@ def window(case, columns, rows, script, top):
 
 def word_not_echoed(case):
     case.start_program()
-    case.wait(unix.PROMPT, "the unlock prompt")
+    case.wait(PROMPT, "the unlock prompt")
     case.tmux.type(case.name, SOME_WORD)
     time.sleep(1)  # for an echo, if there were one, to show
     problem = case.compare(case.model())
     if problem is None:
         case.tmux.type(case.name, "\r")
-        case.wait(unix.BOX_END, "the key hint")
+        case.wait(BOX_END, "the key hint")
         problem = case.compare(case.model(*WORD_TYPED))
     return problem
 
 
 def ctrl_c_at_the_prompt(case):
     case.start_program()
-    case.wait(unix.PROMPT, "the unlock prompt")
+    case.wait(PROMPT, "the unlock prompt")
     case.tmux.run("send-keys", "-t", case.name, "C-c")
     case.tmux.type(case.name, SOME_WORD + "\r")
-    case.wait(unix.BOX_END, "the key hint")
+    case.wait(BOX_END, "the key hint")
     return case.compare(case.model(*CTRL_C_THEN_WORD))
 
 
 def normal_end(case):
     case.around_at_the_read_loop()
     case.tmux.type(case.name, "*\r")
-    case.wait(unix.FAREWELL_END, "the farewell")
+    case.wait(FAREWELL_END, "the farewell")
     case.tmux.type(case.name, "x")
     return case.ending(0, farewell=True)
 
@@ -204,14 +206,14 @@ def keys_of_the_console(case):
     if problem is not None:
         return problem
     case.tmux.type(case.name, "\r")
-    screen = case.tmux.wait_for(case.name, lambda s: unix.BOX_END not in s, "page c")
+    screen = case.tmux.wait_for(case.name, lambda s: BOX_END not in s, "page c")
     case.tmux.type(case.name, "ä\r")
     case.tmux.wait_for(case.name, lambda s: s != screen, "the refusal of ä")
     problem = case.compare(case.model(*A_UMLAUT_AFTER))
     if problem is not None:
         return problem
     case.tmux.type(case.name, "*\r")
-    case.wait(unix.FAREWELL_END, "the farewell")
+    case.wait(FAREWELL_END, "the farewell")
     case.tmux.run("send-keys", "-t", case.name, "Up")
     return case.ending(0, farewell=True)
 
@@ -252,7 +254,7 @@ def main():
     programs = [os.path.abspath(p) for p in sys.argv[1:]]
     if shutil.which("tmux") is None or WINE is None:
         print("tmux or wine is not installed: skipped")
-        return unix.SKIPPED
+        return SKIPPED
 
     with unix.session("hilperikkola-wine-") as (directory, tmux):
         return run_cases(directory, tmux, programs)
