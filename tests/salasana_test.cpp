@@ -80,16 +80,24 @@ struct Sealed {
     Sinetoidut sinetoidut() const { return {digest.cost(), sealed.sivut, sealed.tavut}; }
 };
 
+Sealed sealed_under(std::string_view digest) {
+    Sealed f{*parse_digest(digest), {}, {}};
+    for (std::size_t i = 0; i < f.texts.size(); ++i)
+        f.texts[i] = "Sivu " + std::string(1, all_capitals[i]) + std::string(i, '!');
+    f.sealed = *sinetoi(std::span<const std::uint8_t, 32>(f.digest.hash.data(), 32), f.texts);
+    return f;
+}
+
 const Sealed& kissa() {
-    static const Sealed fixture = [] {
-        Sealed f{*parse_digest(kissa_digest), {}, {}};
-        for (std::size_t i = 0; i < f.texts.size(); ++i)
-            f.texts[i] = "Sivu " + std::string(1, all_capitals[i]) + std::string(i, '!');
-        f.sealed = *sinetoi(std::span<const std::uint8_t, 32>(f.digest.hash.data(), 32), f.texts);
-        return f;
-    }();
+    static const Sealed fixture = sealed_under(kissa_digest);
     return fixture;
 }
+
+// A word with letters beyond ASCII, made as the README shows, from its UTF-8 form:
+//   printf %s kää | argon2 Rm9ybmFsbHlTYWx0 -id -k 19456 -t 2 -p 1 -l 32 -e
+constexpr std::string_view kaa_digest =
+    "$argon2id$v=19$m=19456,t=2,p=1$Um05eWJtRnNiSGxUWVd4MA$"
+    "Gl/7KYla7bkxdNnVIKXUkVl3IbF9W9tKaiVly5hLYvQ";
 
 void expect_locked(const char* what) {
     for (const char key : all_capitals) EXPECT_FALSE(sivut(key)) << what << ": page " << key;
@@ -120,6 +128,27 @@ TEST(Unlock, OnlyTheExactWordOpensAndThenAllOfTheUpperHalf) {
     }
     lukitse_sivut();
     expect_locked("closed again");
+}
+
+// The console has the typed keys in code page 437 (ä is 0x84); the digest was made of the word's
+// UTF-8, as anywhere else.
+TEST(Unlock, AWordWithScandinavianLettersOpensAsItsUtf8) {
+    const Sealed kaa = sealed_under(kaa_digest);
+    struct Case {
+        const char* arvaus;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"k\x84\x84", true},       // kää as the console reads it
+        {"k\xC3\xA4\xC3\xA4", false},  // its UTF-8 typed as bytes: other keys
+        {"ka\x84", false},
+        {"k\x8E\x8E", false},      // KÄÄ's capitals
+    };
+    for (const Case& c : cases) {
+        lukitse_sivut();
+        EXPECT_EQ(avaa(c.arvaus, kaa.sinetoidut()), c.opens) << c.arvaus;
+    }
+    lukitse_sivut();
 }
 
 // Any byte of the stored data changed, a copy of it opened with the right word: locked, with
