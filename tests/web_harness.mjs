@@ -3,6 +3,7 @@
 import { execFileSync } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
+import { createHash } from 'node:crypto';
 import http from 'node:http';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -10,21 +11,36 @@ import { gzipSync } from 'node:zlib';
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.woff2': 'font/woff2', '.svg': 'image/svg+xml', '.txt': 'text/plain; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `site`, each file gzipped when the browser accepts that, as a static host does, and keeps
-// a list of what was asked for and how many bytes went out. `cache`: the Cache-Control header, such as "max-age=600" (a static host's usual), or none.
-export function serve(site, { cache = 'no-store' } = {}) {
+// Serves `site` on 127.0.0.1 as a static host does: each file gzipped when the browser accepts
+// that, with an ETag that a request revalidating it gets a bodiless 304 for. Keeps a list of what
+// was asked for and how many bytes went out. `cache`: the Cache-Control header, such as
+// "max-age=600" (a static host's usual), or none. Each path in `broken` is served as its
+// function says (`(request, response) => ...`), as a failing host would.
+export function serve(site, { cache = 'no-store', broken = {} } = {}) {
   const requests = [];
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     const file = path.join(site, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\/|\.\.)+/, '') || 'index.html');
     const entry = { url: url.pathname, status: 200, bytes: 0 };
     requests.push(entry);
+    if (broken[url.pathname]) {
+      entry.status = 'broken';
+      return broken[url.pathname](request, response);
+    }
     try {
       let body = await readFile(file.endsWith(path.sep) ? path.join(file, 'index.html') : file);
+      const etag = '"' + createHash('sha256').update(body).digest('hex').slice(0, 16) + '"';
       const headers = { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
-                        'Cache-Control': cache };
+                        'Cache-Control': cache, ETag: etag };
+      if (request.headers['if-none-match'] === etag) {
+        entry.status = 304;
+        response.writeHead(304, headers);
+        response.end();
+        return;
+      }
       if (/\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
         body = gzipSync(body, { level: 9 });
         headers['Content-Encoding'] = 'gzip';
@@ -62,12 +78,13 @@ function browserPath() {
   return null;
 }
 
-// Headless Chromium through the playwright-core in `modules`; null without a browser.
-export async function launch(modules) {
+// Headless Chromium through the playwright-core in `modules`; null without a browser. `args`:
+// more of Chromium's switches.
+export async function launch(modules, args = []) {
   const executablePath = browserPath();
   if (!executablePath) return null;
   const { chromium } = createRequire(import.meta.url)(path.join(modules, 'playwright-core'));
   // Without these, Chromium tries the network at start, which a closed machine refuses.
   return chromium.launch({ executablePath, args: ['--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'] });
+    '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic', ...args] });
 }

@@ -1,7 +1,8 @@
-// The page's half of the console (web_io.cpp calls it): the grid, the cursor, the bell, and the
-// keys, queued as UTF-8 until the program reads them. The document's data-odottaa is "1" while the
-// program waits for a key nobody has pressed yet, data-loppu "1" after a run has ended, data-ajo
-// counts the runs and data-kellot the bells.
+// The page's half of the console (web_io.cpp and crypto_web.cpp call it): the grid, the cursor,
+// the bell, the keys, queued as UTF-8 until the program reads them, and the status line, which
+// says what failed when something did. The document's data-odottaa is "1" while the program
+// waits for a key nobody has pressed yet, data-loppu "1" after a run has ended, data-ajo counts
+// the runs and data-kellot the bells.
 Module.hilperikkola = (() => {
   const root = document.documentElement;
   const screen = document.getElementById('naytto');
@@ -10,16 +11,35 @@ Module.hilperikkola = (() => {
   const cursor = document.getElementById('kursori');
   const input = document.getElementById('syote');
   const status = document.getElementById('tila');
-  const announcer = document.getElementById('kuulutus');
+  const capitals = document.getElementById('isot');
   const encoder = new TextEncoder();
 
   const queue = [];  // one Uint8Array for each key, oldest first
+  const shown = [];  // each row's HTML as the program last sent it
   let wakeReader = null;
   let startNewRun = null;
+  // From the start of a new run until its prompt is on the screen: keys typed in a burst after
+  // the final key would otherwise become the new run's unlock word unseen.
+  let dropping = false;
   let audio = null;
   let bells = 0;
+  let at = { row: 0, col: 0 };
   root.dataset.ajo = '1';
   root.dataset.kellot = '0';
+
+  // What the status line says when something other than a wrong word keeps A-Z locked.
+  const locked = 'Isot kirjaimet A–Z jäivät lukkoon: ';
+  const faults = {
+    missing: (file) => `${locked}tiedosto ${file} ei latautunut. Lataa sivu uudelleen.`,
+    memory: () => `${locked}salasanan tarkistukseen ei riittänyt muistia. Sulje muita välilehtiä ja yritä uudelleen.`,
+    failed: () => `${locked}salasanan tarkistus epäonnistui. Lataa sivu uudelleen.`,
+    old: () => `${locked}selain on liian vanha avaamaan niitä. Päivitä selain.`,
+    damaged: () => `${locked}salatut sivut ovat vioittuneet. Lataa sivu uudelleen.`,
+  };
+  const loading = 'Ladataan…';
+  let failed = false;
+
+  function say(text) { status.textContent = text; }
 
   // The keys a terminal sends for them (namedKeys, written by sitegen), and Esc as the kill key of
   // a typed line, Ctrl-U.
@@ -43,10 +63,10 @@ Module.hilperikkola = (() => {
     let length = 0, count = 0;
     while (count < queue.length && length + queue[count].length <= size) length += queue[count++].length;
     const bytes = new Uint8Array(length);
-    let at = 0;
+    let offset = 0;
     for (const key of queue.splice(0, count)) {
-      bytes.set(key, at);
-      at += key.length;
+      bytes.set(key, offset);
+      offset += key.length;
       key.fill(0);
     }
     return bytes;
@@ -57,10 +77,13 @@ Module.hilperikkola = (() => {
       const start = startNewRun;
       startNewRun = null;
       start();
-    } else {
+    } else if (!dropping) {
       push(text);
     }
   }
+
+  // Once the browser has drawn what is in the page now.
+  function afterPaint(then) { requestAnimationFrame(() => setTimeout(then)); }
 
   // Browsers let a page make sound only after a key or a tap.
   function wakeAudio() {
@@ -85,9 +108,13 @@ Module.hilperikkola = (() => {
     }
   }
 
+  // Keys belong to the program while the focus is on the screen or nowhere; Shift-Tab is the way
+  // out of it, since Tab is one of the program's keys.
   document.addEventListener('keydown', (e) => {
     wakeAudio();
+    if (document.activeElement !== input && document.activeElement !== document.body) return;
     if (e.isComposing || e.keyCode === 229 || modifiers.has(e.key)) return;
+    if (e.key === 'Tab' && e.shiftKey) return;
     const altGr = e.getModifierState && e.getModifierState('AltGraph');
     if ((e.ctrlKey || e.metaKey || e.altKey) && !altGr) return;  // the browser's own: copy, reload
     let text = named[e.key];
@@ -97,9 +124,16 @@ Module.hilperikkola = (() => {
     key(text);
   });
 
-  // What a phone's keyboard or an input method types arrives in the input, not as key codes.
+  // What a phone's keyboard or an input method types arrives in the input, not as key codes;
+  // the touch keys' capitals key makes the next letter a capital.
   function typedIntoInput() {
-    for (const ch of input.value) key(ch);
+    for (let ch of input.value) {
+      if (capitals.getAttribute('aria-pressed') === 'true' && ch.toUpperCase() !== ch) {
+        ch = ch.toUpperCase();
+        capitals.setAttribute('aria-pressed', 'false');
+      }
+      key(ch);
+    }
     input.value = '';
   }
   input.addEventListener('input', (e) => { if (!e.isComposing) typedIntoInput(); });
@@ -114,9 +148,97 @@ Module.hilperikkola = (() => {
     if (startNewRun) key('');
   });
 
-  Module.onAbort = () => { status.textContent = 'Ohjelma pysähtyi virheeseen. Lataa sivu uudelleen.'; };
-  if (location.protocol === 'file:')
-    status.textContent = 'Selain ei lataa ohjelmaa suoraan levyltä: avaa sivu palvelimelta (http tai https).';
+  // The touch keys leave the focus, and so the phone's keyboard, where it is.
+  for (const button of document.querySelectorAll('#napit button')) {
+    button.addEventListener('pointerdown', (e) => e.preventDefault());
+    button.addEventListener('click', () => {
+      wakeAudio();
+      if (button === capitals)
+        capitals.setAttribute('aria-pressed', String(capitals.getAttribute('aria-pressed') !== 'true'));
+      else
+        key(named[button.dataset.key] ?? button.dataset.key);
+    });
+  }
+
+  // Where the text wraps (a narrow window), the cursor's cell is found in the laid-out text.
+  function placeCursor() {
+    if (getComputedStyle(screen).whiteSpace === 'pre') {
+      place.style.left = at.col + 'ch';
+      place.style.top = 'calc(' + at.row + ' * var(--rivi))';
+      return;
+    }
+    const row = rows[at.row];
+    const origin = screen.getBoundingClientRect();
+    const width = place.getBoundingClientRect().width;
+    const walker = document.createTreeWalker(row, NodeFilter.SHOW_TEXT);
+    let col = at.col, last = null;
+    for (let node; (node = walker.nextNode()); last = node) {
+      if (col < node.length) {
+        const range = document.createRange();
+        range.setStart(node, col);
+        range.setEnd(node, col + 1);
+        const cell = range.getClientRects()[0];
+        place.style.left = cell.left - origin.left + 'px';
+        place.style.top = cell.top - origin.top + 'px';
+        return;
+      }
+      col -= node.length;
+    }
+    // Past the end of the row's text: the blanks the row does not hold.
+    const end = document.createRange();
+    if (last) end.setStart(last, last.length);
+    else end.setStart(row, 0);
+    const box = end.getClientRects()[0] ?? row.getBoundingClientRect();
+    const right = row.getBoundingClientRect().right - width;
+    place.style.left = Math.min(box.left + col * width, right) - origin.left + 'px';
+    place.style.top = box.top - origin.top + 'px';
+  }
+  new ResizeObserver(placeCursor).observe(screen);
+
+  // A row whose text only grew (a key echoed) gets just the new text, so that a screen reader
+  // speaks only that; the grid is the live region.
+  const scratch = document.createElement('div');
+  function drawRow(index, html) {
+    const row = rows[index];
+    const before = shown[index] ?? '';
+    shown[index] = html;
+    scratch.innerHTML = html;
+    const old = row.textContent.length;
+    if (old > 0 && scratch.textContent.length > old) {
+      const walker = document.createTreeWalker(scratch, NodeFilter.SHOW_TEXT);
+      let skip = old;
+      for (let node; (node = walker.nextNode());) {
+        if (skip <= node.length) {
+          const added = document.createRange();
+          added.setStart(node, skip);
+          added.setEndAfter(scratch.lastChild);
+          const tail = added.extractContents();
+          if (scratch.innerHTML === before) {
+            row.append(tail);
+            return;
+          }
+          break;
+        }
+        skip -= node.length;
+      }
+    }
+    row.innerHTML = html;
+  }
+
+  Module.onAbort = () => {
+    if (!failed) say('Ohjelma pysähtyi virheeseen. Lataa sivu uudelleen.');
+  };
+  if (typeof WebAssembly === 'undefined') {
+    failed = true;
+    say('Selain on liian vanha: Hilperikkola tarvitsee WebAssemblyä. Päivitä selain.');
+  } else if (location.protocol === 'file:') {
+    say('Selain ei lataa ohjelmaa suoraan levyltä: avaa sivu palvelimelta (http tai https).');
+  }
+  // Offline use where the browser allows a service worker (HTTPS, 127.0.0.1).
+  if (navigator.serviceWorker && location.protocol !== 'file:')
+    navigator.serviceWorker.register('service-worker.js').catch(() => {});
+
+  const scripts = new Map();
 
   return {
     read(size) {
@@ -129,28 +251,48 @@ Module.hilperikkola = (() => {
       queue.length = 0;
     },
     row(index, html) {
-      rows[index].innerHTML = html;
-      if (status.textContent === 'Ladataan…') status.textContent = '';
+      drawRow(index, html);
+      if (status.textContent === loading) say('');
     },
-    cursor(row, col, colour, cleared, bellCount) {
-      place.style.left = col + 'ch';
-      place.style.top = 'calc(' + row + ' * var(--rivi))';
+    cursor(row, col, colour, bellCount) {
+      at = { row, col };
+      placeCursor();
       cursor.className = 'f' + colour;
-      if (cleared) announcer.textContent = screen.innerText.trimEnd();
       if (bellCount > 0) bell();
     },
     ended() {
       root.dataset.loppu = '1';
-      status.textContent = 'Ohjelma päättyi. Uusi kierros alkaa, kun painat näppäintä tai napautat näyttöä.';
+      say('Ohjelma päättyi. Uusi kierros alkaa, kun painat näppäintä tai napautat näyttöä.');
       waiting(true);
       return new Promise((resolve) => {
         startNewRun = () => {
           root.dataset.loppu = '0';
           root.dataset.ajo = String(Number(root.dataset.ajo) + 1);
-          status.textContent = '';
+          say('');
+          // The new run draws its prompt before the browser draws again.
+          dropping = true;
+          afterPaint(() => { dropping = false; });
           resolve();
         };
       });
+    },
+    // Says in the status line what kept A-Z locked; 0, what the unlock step then returns.
+    fault(kind, file) {
+      say(faults[kind](file));
+      return 0;
+    },
+    // Loads one of the site's scripts once; false if it did not load.
+    script(src) {
+      if (!scripts.has(src)) {
+        scripts.set(src, new Promise((resolve) => {
+          const element = document.createElement('script');
+          element.src = src;
+          element.onload = () => resolve(true);
+          element.onerror = () => resolve(false);
+          document.head.append(element);
+        }));
+      }
+      return scripts.get(src);
     },
   };
 })();

@@ -4,6 +4,7 @@
 //   sitegen page TEMPLATE OUT FONT   index.html from its template: the VGA palette as CSS, the rows
 //   sitegen glyphs OUT               the code points of code page 437, for subsetting the font
 //   sitegen favicon OUT              the icon, in the banner's cyan on black
+//   sitegen manifest OUT             the web app manifest, for installing the page as an app
 //   sitegen keys OUT                 the named keys and the line's kill key, for the page's script
 
 #include "console/colour.hpp"
@@ -17,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -33,14 +35,42 @@ std::string palette_variables() {
     return out;
 }
 
+std::string foreground(std::size_t colour, std::size_t painted) {
+    return ".f" + std::to_string(colour) + " { color: var(--vga" + std::to_string(painted) + "); }\n";
+}
+
 // Foregrounds f0-f15, backgrounds b0-b7 (the eighth bit of an attribute is blink, not colour).
+// Asked for more contrast, the page paints the dark foregrounds in their bright twins (red on
+// black goes from 2.7:1 to 6.7:1), and dark grey in light grey.
 std::string palette_classes() {
     std::string out;
-    for (std::size_t i = 0; i < vga_palette.size(); ++i)
-        out += ".f" + std::to_string(i) + " { color: var(--vga" + std::to_string(i) + "); }\n";
+    for (std::size_t i = 0; i < vga_palette.size(); ++i) out += foreground(i, i);
     for (std::size_t i = 0; i < 8; ++i)
         out += ".b" + std::to_string(i) + " { background: var(--vga" + std::to_string(i) + "); }\n";
-    return out;
+    out += "@media (prefers-contrast: more) {\n";
+    for (std::size_t i = 1; i < 8; ++i) out += foreground(i, i + 8);
+    out += foreground(8, 7);
+    return out + "}\n";
+}
+
+// What a link preview and an installed app say of the program.
+constexpr std::string_view summary =
+    "Suomalainen vitsiohjelma vanhan tekstinäytön tapaan: näytöllinen vitsejä jokaisen kirjaimen "
+    "takana.";
+
+std::string manifest() {
+    return "{\n"
+           "  \"name\": \"Hilperikkola\",\n"
+           "  \"short_name\": \"Hilperikkola\",\n"
+           "  \"description\": \"" + std::string(summary) + "\",\n"
+           "  \"lang\": \"fi\",\n"
+           "  \"start_url\": \"./\",\n"
+           "  \"scope\": \"./\",\n"
+           "  \"display\": \"standalone\",\n"
+           "  \"background_color\": \"" + css(rgb(Colour::black)) + "\",\n"
+           "  \"theme_color\": \"" + css(rgb(Colour::cyan)) + "\",\n"
+           "  \"icons\": [{ \"src\": \"favicon.svg\", \"sizes\": \"any\", \"type\": \"image/svg+xml\" }]\n"
+           "}\n";
 }
 
 std::string rows() {
@@ -117,12 +147,15 @@ int main(int argc, char** argv) {
         replace(page, "@PALETTE_CLASSES@\n", palette_classes());
         replace(page, "@ROWS@", rows());
         replace(page, "@FONT@", argv[4]);
+        replace(page, "@THEME@", css(rgb(Colour::cyan)));
+        replace(page, "@SUMMARY@", std::string(summary));
         return write(argv[3], page) ? 0 : 1;
     }
     if (mode == "glyphs" && argc == 3) return write(argv[2], glyphs()) ? 0 : 1;
     if (mode == "favicon" && argc == 3) return write(argv[2], favicon()) ? 0 : 1;
+    if (mode == "manifest" && argc == 3) return write(argv[2], manifest()) ? 0 : 1;
     if (mode == "keys" && argc == 3) return write(argv[2], keys()) ? 0 : 1;
     std::cerr << "usage: sitegen page TEMPLATE OUT FONT | sitegen glyphs OUT | sitegen favicon OUT"
-                 " | sitegen keys OUT\n";
+                 " | sitegen manifest OUT | sitegen keys OUT\n";
     return 2;
 }

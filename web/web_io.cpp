@@ -18,8 +18,8 @@ EM_JS(void, page_row, (int row, const char* html, int size), {
     Module.hilperikkola.row(row, UTF8ToString(html, size));
 });
 
-EM_JS(void, page_cursor, (int row, int col, int colour, int cleared, int bells), {
-    Module.hilperikkola.cursor(row, col, colour, cleared, bells);
+EM_JS(void, page_cursor, (int row, int col, int colour, int bells), {
+    Module.hilperikkola.cursor(row, col, colour, bells);
 });
 
 EM_ASYNC_JS(void, page_wait_for_new_run, (), { await Module.hilperikkola.ended(); });
@@ -40,8 +40,7 @@ void WebIo::present(const Screen& screen) {
     drawn_ = true;
     const int colour = number(screen.at(screen.row(), screen.col()).foreground());
     const int bells = static_cast<int>(screen.bells_since(bells_));
-    page_cursor(screen.row(), screen.col(), colour, screen.clears() != clears_, bells);
-    clears_ = screen.clears();
+    page_cursor(screen.row(), screen.col(), colour, bells);
     bells_ = screen.bells();
 }
 

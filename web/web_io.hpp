@@ -25,7 +25,7 @@ public:
 private:
     std::array<std::string, Screen::height> shown_;  // each row's HTML as the page has it
     bool drawn_ = false;
-    std::uint64_t clears_ = 0, bells_ = 0;
+    std::uint64_t bells_ = 0;
 };
 
 // After a run: the last screen stays until a key or a tap asks for a new run.

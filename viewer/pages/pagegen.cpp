@@ -3,7 +3,9 @@
 // digest's hash is, with the digest's cost and salt, so that the program can derive that key from
 // the unlock word. The hash itself is not written.
 //
-//   pagegen <pages folder> <file holding the digest> <output file>
+//   pagegen [--deflate] <pages folder> <file holding the digest> <output file>
+//
+// --deflate seals each page of the upper half deflated, the web edition's format.
 //
 // A page that breaks a rule stops the build with "file:line: message". It runs on the build
 // machine, also when the program is built for another.
@@ -19,6 +21,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -72,7 +75,8 @@ std::string sealed_source(const Argon2Digest& digest, const Sinetointi& sealed) 
     for (std::size_t i = 0; i < sealed.sivut.size(); ++i) {
         const Sinetoity& s = sealed.sivut[i];
         out += "    {{" + byte_list(s.nonce) + "}, " + std::to_string(s.alku) + ", " +
-               std::to_string(s.koko) + "},  // " + static_cast<char>('A' + i) + "\n";
+               std::to_string(s.koko) + ", " + std::to_string(s.salattu) + "},  // " +
+               static_cast<char>('A' + i) + "\n";
     }
     out += "}};\n";
     std::size_t opened = 0;  // the texts, each with a zero byte after it
@@ -86,8 +90,13 @@ std::string sealed_source(const Argon2Digest& digest, const Sinetointi& sealed) 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool deflate = argc > 1 && std::string_view(argv[1]) == "--deflate";
+    if (deflate) {
+        --argc;
+        ++argv;
+    }
     if (argc != 4) {
-        std::cerr << "usage: pagegen <pages folder> <file holding the digest> <output file>\n";
+        std::cerr << "usage: pagegen [--deflate] <pages folder> <file holding the digest> <output file>\n";
         return 2;
     }
     const std::string folder = argv[1];
@@ -124,9 +133,10 @@ int main(int argc, char** argv) {
     out += "};\n";
 
     const std::optional<Sinetointi> sealed =
-        sinetoi(std::span<const std::uint8_t, 32>(digest->hash.data(), 32), upper);
+        sinetoi(std::span<const std::uint8_t, 32>(digest->hash.data(), 32), upper,
+                deflate ? Packing::deflate : Packing::plain);
     if (!sealed) {
-        std::cerr << "pagegen: error: libgcrypt could not seal the pages\n";
+        std::cerr << "pagegen: error: libgcrypt or zlib could not seal the pages\n";
         return 1;
     }
     out += sealed_source(*digest, *sealed);

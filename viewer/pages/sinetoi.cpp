@@ -2,6 +2,8 @@
 
 #include "crypto/gcrypt/gcrypt_ready.hpp"
 
+#include <zlib.h>
+
 #include <algorithm>
 
 namespace {
@@ -29,6 +31,24 @@ std::optional<Nonce> nonce_for(std::span<const std::uint8_t, 32> key, char lette
     return nonce;
 }
 
+// Raw deflate (no zlib or gzip header) at the highest level, as DecompressionStream("deflate-raw")
+// reads it.
+std::optional<std::string> deflate_raw(const std::string& text) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    std::string out(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const bool ended = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (!ended) return std::nullopt;
+    return out;
+}
+
 bool sinetoi_sivu(std::span<const std::uint8_t, 32> key, const Nonce& nonce, const std::string& text,
           std::uint8_t* out) {
     gcry_cipher_hd_t cipher = nullptr;
@@ -45,18 +65,21 @@ bool sinetoi_sivu(std::span<const std::uint8_t, 32> key, const Nonce& nonce, con
 }  // namespace
 
 std::optional<Sinetointi> sinetoi(std::span<const std::uint8_t, 32> avain,
-                                  std::span<const std::string, 26> tekstit) {
+                                  std::span<const std::string, 26> tekstit, Packing packing) {
     gcrypt_ready();
     Sinetointi out;
     for (std::size_t i = 0; i < tekstit.size(); ++i) {
-        const std::string& text = tekstit[i];
-        const auto nonce = nonce_for(avain, static_cast<char>('A' + i), text);
+        const std::optional<std::string> text =
+            packing == Packing::deflate ? deflate_raw(tekstit[i]) : tekstit[i];
+        if (!text) return std::nullopt;
+        const auto nonce = nonce_for(avain, static_cast<char>('A' + i), *text);
         if (!nonce) return std::nullopt;
         const std::size_t alku = out.tavut.size();
-        out.tavut.resize(alku + text.size() + crypto::tag_size);
-        if (!sinetoi_sivu(avain, *nonce, text, out.tavut.data() + alku)) return std::nullopt;
+        out.tavut.resize(alku + text->size() + crypto::tag_size);
+        if (!sinetoi_sivu(avain, *nonce, *text, out.tavut.data() + alku)) return std::nullopt;
         out.sivut[i] = {*nonce, static_cast<std::uint32_t>(alku),
-                        static_cast<std::uint32_t>(text.size())};
+                        static_cast<std::uint32_t>(tekstit[i].size()),
+                        static_cast<std::uint32_t>(text->size())};
     }
     return out;
 }

@@ -19,7 +19,7 @@ public:
         std::size_t alku = 0;
         for (std::size_t i = 0; i < sinetoidut.sivut.size(); ++i) {
             const Sinetoity& s = sinetoidut.sivut[i];
-            const std::size_t sinetti = std::size_t{s.koko} + crypto::tag_size;
+            const std::size_t sinetti = std::size_t{s.salattu} + crypto::tag_size;
             if (s.koko >= teksti_.size() - alku || s.alku > sinetoidut.tavut.size() ||
                 sinetti > sinetoidut.tavut.size() - s.alku) {
                 sulje();

@@ -19,8 +19,9 @@ std::optional<std::string_view> sivut(char merkki);
 // One page of the upper half as the program stores it, sealed with AES-256-GCM.
 struct Sinetoity {
     std::array<std::uint8_t, 12> nonce;
-    std::uint32_t alku;  // where its ciphertext, then its tag, start in Sinetoidut::tavut
-    std::uint32_t koko;  // the bytes of its text
+    std::uint32_t alku;     // where its ciphertext, then its tag, start in Sinetoidut::tavut
+    std::uint32_t koko;     // the bytes of its text
+    std::uint32_t salattu;  // the bytes of its ciphertext: the text's, or its deflate's (web)
 };
 
 // The upper half, sealed under the key the unlock word derives with `cost`.
