@@ -17,19 +17,14 @@ const types = {
 // Serves `site` on 127.0.0.1 as a static host does: each file gzipped when the browser accepts
 // that, with an ETag that a request revalidating it gets a bodiless 304 for. Keeps a list of what
 // was asked for and how many bytes went out. `cache`: the Cache-Control header, such as
-// "max-age=600" (a static host's usual), or none. Each path in `broken` is served as its
-// function says (`(request, response) => ...`), as a failing host would.
-export function serve(site, { cache = 'no-store', broken = {} } = {}) {
+// "max-age=600" (a static host's usual), or none.
+export function serve(site, { cache = 'no-store' } = {}) {
   const requests = [];
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     const file = path.join(site, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\/|\.\.)+/, '') || 'index.html');
     const entry = { url: url.pathname, status: 200, bytes: 0 };
     requests.push(entry);
-    if (broken[url.pathname]) {
-      entry.status = 'broken';
-      return broken[url.pathname](request, response);
-    }
     try {
       let body = await readFile(file.endsWith(path.sep) ? path.join(file, 'index.html') : file);
       const etag = '"' + createHash('sha256').update(body).digest('hex').slice(0, 16) + '"';

@@ -19,8 +19,12 @@ if (!out) {
   process.exit(2);
 }
 
-// What is typed, as the console gets it: '\r' Enter, '\x7f' Backspace, '\x15' Esc.
-const keyNames = { '\r': 'Enter', '\x7f': 'Backspace', '\x15': 'Escape' };
+// What is typed, as the console gets it: '\r' Enter, '\x7f' Backspace, '\x15' Esc, '\t' Tab.
+const keyNames = { '\r': 'Enter', '\x7f': 'Backspace', '\x15': 'Escape', '\t': 'Tab' };
+
+// The name the tests serve the site under besides 127.0.0.1, over plain http: no secure
+// context, so no WebCrypto and no service worker, as on a LAN address or a simple static host.
+const otherName = 'hilperikkola.test';
 
 // A visitor's session: the unlock word (null: nothing typed, the run stays at the prompt), then
 // pieces typed at the read loop, each followed by a wait until the program waits again, then the
@@ -36,9 +40,11 @@ const allScripts = [
   { name: 'refusal of 1', unlock: '', typed: ['1\r'], bells: 1 },
   { name: 'ä is one key: a refusal', unlock: '', typed: ['ä\r'], bells: 1 },
   { name: 'wrong word', unlock: word.toUpperCase(), typed: ['Q\r'], bells: 1 },
-  // Where a browser has no WebCrypto (a page served over plain http), the word opens nothing.
-  { name: 'without WebCrypto', unlock: word, typed: ['Q\r'], bells: 1, noWebCrypto: true,
-    model: { unlock: '', typed: ['Q\r'] } },
+  // Where a browser has no WebCrypto (a page served over plain http), the word opens A-Z all the
+  // same.
+  { name: 'without WebCrypto', unlock: word, typed: ['Q\r'], bells: 0, noWebCrypto: true },
+  { name: 'plain http from another name', unlock: word, typed: ['Q\r', 'Z\r'], bells: 0, otherName: true },
+  { name: 'Tab is a key of the program', unlock: '', typed: ['a\t\r'] },
   { name: 'two letters on a line', unlock: '', typed: ['bc\r'] },
   { name: 'letters from a phone keyboard', unlock: '', typed: ['de\r'], phone: true },
   { name: 'echo while a line is typed', unlock: '', typed: ['xyz'] },
@@ -142,6 +148,7 @@ async function settle(page) {
 
 async function run(browser, base, script) {
   const faults = [];
+  if (script.otherName) base = base.replace('127.0.0.1', otherName);
   const page = await browser.newPage({ viewport: { width: 1000, height: 640 } });
   page.on('request', (r) => {
     if (!r.url().startsWith(base)) faults.push(`${script.name}: a request to another host, ${r.url()}`);
@@ -152,9 +159,11 @@ async function run(browser, base, script) {
     await page.addInitScript(() => Object.defineProperty(window.crypto, 'subtle', { value: undefined }));
   await page.goto(base);
   await settle(page);
-  // The word is never shown: the screen, the input and what is read aloud stay as they were.
+  if (script.otherName && await page.evaluate(() => window.isSecureContext))
+    faults.push(`${script.name}: ${base} is a secure context`);
+  // The word is never shown: the screen (which is what is read aloud) and the input stay as they were.
   const visible = () => page.evaluate(() => JSON.stringify([document.getElementById('naytto').innerHTML,
-    document.getElementById('syote').value, document.getElementById('kuulutus').textContent]));
+    document.getElementById('syote').value]));
   if (script.unlock !== null) {
     const before = await visible();
     for (const key of script.unlock) {
@@ -175,6 +184,8 @@ async function run(browser, base, script) {
   }
   const shown = await page.evaluate(readScreen);
   faults.push(...differences(script.name, shown, model(script.model ?? script), !script.after));
+  const status = await page.textContent('#tila');
+  if (!script.after && status) faults.push(`${script.name}: the status line says "${status}"`);
   if (script.bells !== undefined) {
     const bells = Number(await page.evaluate(() => document.documentElement.dataset.kellot));
     if (bells !== script.bells) faults.push(`${script.name}: ${bells} bells, not ${script.bells}`);
@@ -237,14 +248,13 @@ async function broken(browser, base) {
   return { name: 'without the .wasm', faults };
 }
 
-// The grid fills the window the narrower way round, keeps its 80 x 25 shape, and stays readable
-// on a phone held sideways.
+// Where 80 columns of readable text fit, the grid fills the window the narrower way round, keeps
+// its 80 x 25 shape, and stays readable on a phone held sideways (upright: phone below).
 async function layout(browser, base) {
   const faults = [];
   const windows = [
     { width: 1280, height: 800, smallest: 14 },
     { width: 844, height: 390, smallest: 11 },  // a phone in landscape
-    { width: 390, height: 844 },
   ];
   for (const { width, height, smallest } of windows) {
     const page = await browser.newPage({ viewport: { width, height }, hasTouch: true });
@@ -273,7 +283,229 @@ async function layout(browser, base) {
   return { name: 'layout', faults };
 }
 
-const browser = await launch(modules);
+
+// Whatever fails besides the word keeps A-Z locked, with the program's own locked screens, and
+// the status line says what failed and what to do. `memory` runs in a browser whose WebAssembly
+// gets too little memory for the digest.
+const failures = [
+  { name: 'argon2.umd.min.js missing', file: 'argon2.umd.min.js', status: 404,
+    says: 'tiedosto argon2.umd.min.js ei latautunut' },
+  { name: 'argon2.umd.min.js damaged', file: 'argon2.umd.min.js', body: 'var hashwasm = ;',
+    says: 'tiedosto argon2.umd.min.js ei latautunut' },
+  { name: 'aes-gcm.js missing', file: 'aes-gcm.js', status: 404, otherName: true,
+    says: 'tiedosto aes-gcm.js ei latautunut' },
+  { name: 'too little memory for the digest', memory: true, says: 'ei riittänyt muistia' },
+  { name: 'no DecompressionStream', init: () => { delete window.DecompressionStream; },
+    says: 'selain on liian vanha' },
+];
+
+async function failure(browser, base, c) {
+  const faults = [];
+  if (c.otherName) base = base.replace('127.0.0.1', otherName);
+  const page = await browser.newPage({ viewport: { width: 1000, height: 640 } });
+  if (c.file) {
+    await page.route('**/' + c.file, (route) => route.fulfill(c.status ? { status: c.status }
+      : { status: 200, contentType: 'text/javascript', body: c.body }));
+  }
+  if (c.init) await page.addInitScript(c.init);
+  page.on('pageerror', () => {});
+  await page.goto(base);
+  await settle(page);
+  await type(page, word + '\r');
+  await settle(page);
+  await type(page, 'Q\r');
+  await settle(page);
+  faults.push(...differences(c.name, await page.evaluate(readScreen), model({ unlock: '', typed: ['Q\r'] })));
+  const status = await page.textContent('#tila');
+  if (!status.startsWith('Isot kirjaimet A–Z jäivät lukkoon: ') || !status.includes(c.says))
+    faults.push(`${c.name}: the status line says "${status}"`);
+  await page.close();
+  return { name: c.name, faults };
+}
+
+// A browser without WebAssembly cannot run the program at all, and the page says so.
+async function noWebAssembly(browser, base) {
+  const page = await browser.newPage();
+  await page.addInitScript(() => { delete window.WebAssembly; });
+  page.on('pageerror', () => {});
+  await page.goto(base);
+  const faults = [];
+  try {
+    await page.waitForFunction(() => document.getElementById('tila').textContent.includes('WebAssemblyä'),
+                               null, { timeout: 10000 });
+  } catch {
+    faults.push(`without WebAssembly the page says "${await page.textContent('#tila')}"`);
+  }
+  await page.close();
+  return { name: 'without WebAssembly', faults };
+}
+
+// A phone held upright: the rows wrap at the window's width, the text stays 12 px or more, also
+// with the keyboard up, and every line of a page is on the page, inside the window's width. The
+// touch keys type Enter and a capital.
+async function phone(browser, base) {
+  const faults = [];
+  const page = await browser.newPage({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  await page.goto(base);
+  await settle(page);
+  const tapKey = async (label) => { await page.tap(`#napit button[aria-label="${label}"]`); await settle(page); };
+  await page.tap('#naytto');
+  await page.keyboard.insertText(word);
+  await tapKey('Enter');
+  await page.keyboard.insertText('k');
+  await tapKey('Enter');
+  const measure = () => page.evaluate(() => {
+    const grid = document.getElementById('naytto');
+    const rows = [...grid.querySelectorAll('.r')];
+    return {
+      fontSize: parseFloat(getComputedStyle(grid).fontSize),
+      scrollWidth: document.documentElement.scrollWidth,
+      rows: rows.map((r) => r.textContent.replace(/ +$/, '')),
+      outside: rows.filter((r) => { const b = r.getBoundingClientRect(); return b.left < 0 || b.right > innerWidth + 0.5; }).length,
+    };
+  });
+  for (const height of [844, 450]) {  // 450: the keyboard up
+    await page.setViewportSize({ width: 390, height });
+    const shown = await measure();
+    const where = `390 x ${height}`;
+    if (shown.fontSize < 12) faults.push(`${where}: the page text is ${shown.fontSize} px`);
+    if (shown.scrollWidth > 390) faults.push(`${where}: the page is ${shown.scrollWidth} px wide`);
+    if (shown.outside) faults.push(`${where}: ${shown.outside} rows reach outside the window`);
+    const expected = model({ unlock: word, typed: ['k\r'] }).text;
+    for (let row = 0; row < 25; ++row) {
+      if (shown.rows[row] !== expected[row])
+        faults.push(`${where}: row ${row + 1} is ${JSON.stringify(shown.rows[row])}, not ${JSON.stringify(expected[row])}`);
+    }
+  }
+  // The capitals key makes the next letter typed a capital, the Backspace key erases.
+  await tapKey('Iso kirjain');
+  await page.keyboard.insertText('qx');
+  await tapKey('Askelpalautin');
+  await tapKey('Enter');
+  const capital = await page.evaluate(readScreen);
+  faults.push(...differences('touch keys', capital, model({ unlock: word, typed: ['k\r', 'Qx\x7f\r'] }), false));
+  await page.close();
+  // Without a touch screen there are no touch keys.
+  const desktop = await browser.newPage();
+  await desktop.goto(base);
+  if (await desktop.isVisible('#napit')) faults.push('the touch keys show without a touch screen');
+  await desktop.close();
+  return { name: 'phone upright', faults };
+}
+
+// The first visit leaves the site in the service worker's cache; a second one with the network
+// off reaches the banner, opens a page and unlocks. The browser could install the page (a test
+// browser's profile is always incognito, which alone stops it there).
+async function offline(browser, base) {
+  const faults = [];
+  const context = await browser.newContext();
+  const first = await context.newPage();
+  await first.goto(base);
+  await settle(first);
+  await first.evaluate(() => navigator.serviceWorker.ready);
+  const cdp = await context.newCDPSession(first);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  const blocking = installabilityErrors.filter((e) => e.errorId !== 'in-incognito');
+  if (blocking.length) faults.push(`not installable: ${JSON.stringify(blocking)}`);
+  const manifest = await first.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+  if (manifest.display !== 'standalone' || manifest.lang !== 'fi' || !manifest.description)
+    faults.push(`the manifest is ${JSON.stringify(manifest)}`);
+  await first.close();
+  await context.setOffline(true);
+  const second = await context.newPage();
+  try {
+    await second.goto(base);
+    await settle(second);
+    faults.push(...differences('offline, banner', await second.evaluate(readScreen), model({ unlock: null })));
+    await type(second, word + '\r');
+    await settle(second);
+    await type(second, 'a\r');
+    await settle(second);
+    faults.push(...differences('offline, page a', await second.evaluate(readScreen), model({ unlock: word, typed: ['a\r'] })));
+  } catch (e) {
+    faults.push(`offline: ${e.message.split('\n')[0]}`);
+  }
+  await context.close();
+  return { name: 'offline', faults };
+}
+
+// Each screen's text is in the accessibility tree once: the grid is the live region, nothing
+// holds a copy of it.
+async function accessibility(browser, base) {
+  const faults = [];
+  const page = await browser.newPage({ viewport: { width: 1000, height: 640 } });
+  const cdp = await page.context().newCDPSession(page);
+  await page.goto(base);
+  await settle(page);
+  const check = async (name, script) => {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const tree = nodes.filter((n) => n.role?.value === 'StaticText').map((n) => n.name?.value ?? '').join('\n');
+    const squeeze = (text) => text.replace(/\s+/g, ' ').trim();
+    const text = squeeze(tree);
+    const lines = model(script).text.map(squeeze).filter((line) => line.length >= 12);
+    for (const line of new Set(lines)) {
+      const expected = lines.filter((l) => l === line).length;
+      const found = text.split(line).length - 1;
+      if (found !== expected) faults.push(`${name}: "${line}" is in the accessibility tree ${found} times, not ${expected}`);
+    }
+  };
+  await check('banner', { unlock: null });
+  await type(page, '\r');
+  await settle(page);
+  await type(page, 'k\r');
+  await settle(page);
+  await check('page k', { unlock: '', typed: ['k\r'] });
+  // More contrast: the refusal's red is the bright one, at least 4.5:1 on black.
+  await page.emulateMedia({ contrast: 'more' });
+  await type(page, 'Q\r');
+  await settle(page);
+  const ratio = await page.evaluate(() => {
+    const red = [...document.querySelectorAll('#naytto .r span')].find((s) => s.textContent.includes('Erikoismerkki'));
+    const channel = (c) => { c /= 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
+    const [r, g, b] = getComputedStyle(red).color.match(/\d+/g).map(Number).map(channel);
+    return (0.2126 * r + 0.7152 * g + 0.0722 * b + 0.05) / 0.05;
+  });
+  if (!(ratio >= 4.5)) faults.push(`under more contrast the red is ${ratio.toFixed(2)}:1 on black`);
+  // Shift-Tab takes the focus out of the screen; the screen stays as it was.
+  const before = await page.evaluate(readScreen);
+  await page.keyboard.press('Shift+Tab');
+  if (await page.evaluate(() => document.activeElement?.id === 'syote')) faults.push('Shift-Tab leaves the focus on the screen');
+  faults.push(...differences('after Shift-Tab', await page.evaluate(readScreen), before));
+  await page.close();
+  return { name: 'accessibility', faults };
+}
+
+// Keys typed in a burst after the final key, before the new run's prompt is on the screen, do
+// not reach the new run: they would be its unlock word. The burst is sent within one task of the
+// page, so that the browser draws nothing in between.
+async function burst(browser, base) {
+  const faults = [];
+  const page = await browser.newPage({ viewport: { width: 1000, height: 640 } });
+  await page.goto(base);
+  await settle(page);
+  await type(page, '\r*\r');
+  await settle(page);
+  await page.evaluate(async (word) => {
+    const press = (key) => document.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+    const until = async (done) => { while (!done()) await Promise.resolve(); };
+    const root = document.documentElement;
+    press('q');  // the final key
+    await until(() => root.dataset.loppu === '1');
+    press('w');  // starts a new run, which asks for the word
+    await until(() => document.getElementById('naytto').textContent.includes('ANNA SALASANA'));
+    for (const key of [...word, 'Enter']) press(key);
+  }, word || 'erty');
+  await settle(page);
+  faults.push(...differences('after the burst', await page.evaluate(readScreen), model({ unlock: null })));
+  await type(page, '\r');
+  await settle(page);
+  faults.push(...differences('the word after the burst', await page.evaluate(readScreen), model({ unlock: '' })));
+  await page.close();
+  return { name: 'burst after the end', faults };
+}
+
+const browser = await launch(modules, [`--host-resolver-rules=MAP ${otherName} 127.0.0.1`]);
+const starved = await launch(modules, ['--js-flags=--wasm-max-mem-pages=300']);  // 19.2 MiB
 if (!browser) {
   console.error('chromium not found (Debian: chromium)');
   process.exit(77);
@@ -284,8 +516,13 @@ let results = [];
 try {
   results = await Promise.all([...scripts.map((s) => run(browser, server.url, s)),
                                layout(browser, server.url), head(browser, server.url),
-                               broken(browser, server.url)]);
+                               broken(browser, server.url), noWebAssembly(browser, server.url),
+                               ...failures.filter(() => word)
+                                 .map((c) => failure(c.memory ? starved : browser, server.url, c)),
+                               phone(browser, server.url), offline(browser, server.url),
+                               accessibility(browser, server.url), burst(browser, server.url)]);
 } finally {
+  await starved.close();
   await browser.close();
   await server.close();
 }
