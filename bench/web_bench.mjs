@@ -2,9 +2,9 @@
 //
 //   node bench/web_bench.mjs [RUNS]
 //
-// Serves build-web/site on 127.0.0.1 as a static host would (gzip, Cache-Control: max-age=600)
-// and, in headless Chromium, measures for a first visit (empty cache) and a second one (same
-// browser, from its cache): the bytes sent for every file, the time from the start of the load to
+// Serves build-web/site on 127.0.0.1 as a static host would (gzip, ETag, Cache-Control:
+// max-age=600) and, in headless Chromium, measures for a first visit (empty cache) and a second
+// one (same browser, from its cache and the service worker's): the bytes sent for every file, the time from the start of the load to
 // the banner waiting for the unlock word, from Enter after the word to the box, and from Enter
 // after a letter to its page. Medians of RUNS visits (default 5).
 import { readdirSync, readFileSync } from 'node:fs';
@@ -84,9 +84,12 @@ try {
   await server.close();
 }
 
-console.log('First visit, each file as sent (gzip -9):');
-for (const { url, bytes } of first[0].files) console.log(`  ${url.padEnd(32)} ${String(bytes).padStart(7)} B`);
-console.log(`  ${'all'.padEnd(32)} ${String(first[0].bytes).padStart(7)} B`);
+for (const [name, visit] of [['First visit', first[0]], ['Second visit', second[0]]]) {
+  console.log(`${name}, each request and the bytes sent for it (gzip -9; 304: revalidated, no body):`);
+  for (const { url, status, bytes } of visit.files)
+    console.log(`  ${url.padEnd(32)} ${String(status).padStart(3)} ${String(bytes).padStart(7)} B`);
+  console.log(`  ${'all'.padEnd(36)} ${String(visit.bytes).padStart(7)} B`);
+}
 const unfetched = readdirSync(site).filter((f) => !first[0].files.some((r) => r.url === '/' + f || (r.url === '/' && f === 'index.html')));
 for (const f of unfetched)
   console.log(`  (not fetched) ${f.padEnd(18)} ${String(gzipSync(readFileSync(path.join(site, f)), { level: 9 }).length).padStart(7)} B`);

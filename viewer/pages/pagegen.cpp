@@ -15,6 +15,8 @@
 #include "viewer/pages/sinetoi.hpp"
 #include "viewer/pages/sivut.hpp"
 
+#include <zlib.h>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -62,6 +64,24 @@ std::string byte_list(const Bytes& bytes) {
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); ++i)
         out += std::to_string(bytes[i]) + (i + 1 == bytes.size() ? "" : i % 24 == 23 ? ",\n" : ",");
+    return out;
+}
+
+// Raw deflate (no zlib or gzip header) at the highest level, as the browser's
+// DecompressionStream("deflate-raw") reads it.
+std::optional<std::string> deflate_raw(const std::string& text) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    std::string out(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const bool ended = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (!ended) return std::nullopt;
     return out;
 }
 
@@ -134,7 +154,7 @@ int main(int argc, char** argv) {
 
     const std::optional<Sinetointi> sealed =
         sinetoi(std::span<const std::uint8_t, 32>(digest->hash.data(), 32), upper,
-                deflate ? Packing::deflate : Packing::plain);
+                deflate ? deflate_raw : nullptr);
     if (!sealed) {
         std::cerr << "pagegen: error: libgcrypt or zlib could not seal the pages\n";
         return 1;

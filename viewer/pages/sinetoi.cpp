@@ -2,8 +2,6 @@
 
 #include "crypto/gcrypt/gcrypt_ready.hpp"
 
-#include <zlib.h>
-
 #include <algorithm>
 
 namespace {
@@ -31,24 +29,6 @@ std::optional<Nonce> nonce_for(std::span<const std::uint8_t, 32> key, char lette
     return nonce;
 }
 
-// Raw deflate (no zlib or gzip header) at the highest level, as DecompressionStream("deflate-raw")
-// reads it.
-std::optional<std::string> deflate_raw(const std::string& text) {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-        return std::nullopt;
-    std::string out(deflateBound(&stream, text.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const bool ended = deflate(&stream, Z_FINISH) == Z_STREAM_END;
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (!ended) return std::nullopt;
-    return out;
-}
-
 bool sinetoi_sivu(std::span<const std::uint8_t, 32> key, const Nonce& nonce, const std::string& text,
           std::uint8_t* out) {
     gcry_cipher_hd_t cipher = nullptr;
@@ -65,12 +45,12 @@ bool sinetoi_sivu(std::span<const std::uint8_t, 32> key, const Nonce& nonce, con
 }  // namespace
 
 std::optional<Sinetointi> sinetoi(std::span<const std::uint8_t, 32> avain,
-                                  std::span<const std::string, 26> tekstit, Packing packing) {
+                                  std::span<const std::string, 26> tekstit, Pack pack) {
     gcrypt_ready();
     Sinetointi out;
     for (std::size_t i = 0; i < tekstit.size(); ++i) {
         const std::optional<std::string> text =
-            packing == Packing::deflate ? deflate_raw(tekstit[i]) : tekstit[i];
+            pack ? pack(tekstit[i]) : tekstit[i];
         if (!text) return std::nullopt;
         const auto nonce = nonce_for(avain, static_cast<char>('A' + i), *text);
         if (!nonce) return std::nullopt;

@@ -14,13 +14,12 @@ struct Sinetointi {
     std::vector<std::uint8_t> tavut;
 };
 
-// What is sealed of a page: its text, or (the web edition's format, which the page opens with
-// the browser's DecompressionStream) the text's raw deflate, since ciphertext does not compress
-// on the way to the browser.
-enum class Packing { plain, deflate };
+// What is sealed of a page instead of its text, if anything: the web edition seals each text's
+// raw deflate (pagegen --deflate), since ciphertext does not compress on the way to the browser.
+// Nothing if it fails.
+using Pack = std::optional<std::string> (*)(const std::string& text);
 
-// Seals the texts of pages A to Z under `avain` with AES-256-GCM (libgcrypt, at build time).
-// Nothing if a library fails.
+// Seals the texts of pages A to Z, or what `pack` makes of each, under `avain` with AES-256-GCM
+// (libgcrypt, at build time). Nothing if a library fails.
 std::optional<Sinetointi> sinetoi(std::span<const std::uint8_t, 32> avain,
-                                  std::span<const std::string, 26> tekstit,
-                                  Packing packing = Packing::plain);
+                                  std::span<const std::string, 26> tekstit, Pack pack = nullptr);
