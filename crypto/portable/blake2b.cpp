@@ -28,15 +28,20 @@ constexpr std::uint8_t sigma[10][16] = {
 
 constexpr int rounds = 12;
 
-void mix(std::uint64_t* v, int a, int b, int c, int d, std::uint64_t x, std::uint64_t y) {
-    v[a] += v[b] + x;
-    v[d] = std::rotr(v[d] ^ v[a], 32);
-    v[c] += v[d];
-    v[b] = std::rotr(v[b] ^ v[c], 24);
-    v[a] += v[b] + y;
-    v[d] = std::rotr(v[d] ^ v[a], 16);
-    v[c] += v[d];
-    v[b] = std::rotr(v[b] ^ v[c], 63);
+[[gnu::always_inline]] inline void mix(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c,
+                                       std::uint64_t& d, std::uint64_t x, std::uint64_t y) {
+    a += b + x;
+    d = std::rotr(d ^ a, 32);
+    c += d;
+    b = std::rotr(b ^ c, 24);
+    a += b + y;
+    d = std::rotr(d ^ a, 16);
+    c += d;
+    b = std::rotr(b ^ c, 63);
+}
+
+std::uint8_t* bytes_of(std::array<std::uint64_t, 16>& words) {
+    return reinterpret_cast<std::uint8_t*>(words.data());
 }
 
 }  // namespace
@@ -48,13 +53,13 @@ Blake2b::Blake2b(std::size_t digest_bytes) : state_(iv), digest_bytes_(digest_by
 
 Blake2b::~Blake2b() {
     ::wipe(state_.data(), sizeof state_);
-    ::wipe(buffer_.data(), buffer_.size());
+    ::wipe(block_.data(), sizeof block_);
+    ::wipe(work_.data(), sizeof work_);
 }
 
 void Blake2b::compress(bool last) {
-    std::uint64_t m[16];
-    std::memcpy(m, buffer_.data(), sizeof m);
-    std::uint64_t v[16];
+    auto& v = work_;
+    const auto& m = block_;
     for (int i = 0; i < 8; ++i) {
         v[i] = state_[i];
         v[i + 8] = iv[i];
@@ -63,30 +68,28 @@ void Blake2b::compress(bool last) {
     if (last) v[14] = ~v[14];
     for (int r = 0; r < rounds; ++r) {
         const std::uint8_t* s = sigma[r % 10];
-        mix(v, 0, 4, 8, 12, m[s[0]], m[s[1]]);
-        mix(v, 1, 5, 9, 13, m[s[2]], m[s[3]]);
-        mix(v, 2, 6, 10, 14, m[s[4]], m[s[5]]);
-        mix(v, 3, 7, 11, 15, m[s[6]], m[s[7]]);
-        mix(v, 0, 5, 10, 15, m[s[8]], m[s[9]]);
-        mix(v, 1, 6, 11, 12, m[s[10]], m[s[11]]);
-        mix(v, 2, 7, 8, 13, m[s[12]], m[s[13]]);
-        mix(v, 3, 4, 9, 14, m[s[14]], m[s[15]]);
+        mix(v[0], v[4], v[8], v[12], m[s[0]], m[s[1]]);
+        mix(v[1], v[5], v[9], v[13], m[s[2]], m[s[3]]);
+        mix(v[2], v[6], v[10], v[14], m[s[4]], m[s[5]]);
+        mix(v[3], v[7], v[11], v[15], m[s[6]], m[s[7]]);
+        mix(v[0], v[5], v[10], v[15], m[s[8]], m[s[9]]);
+        mix(v[1], v[6], v[11], v[12], m[s[10]], m[s[11]]);
+        mix(v[2], v[7], v[8], v[13], m[s[12]], m[s[13]]);
+        mix(v[3], v[4], v[9], v[14], m[s[14]], m[s[15]]);
     }
     for (int i = 0; i < 8; ++i) state_[i] ^= v[i] ^ v[i + 8];
-    ::wipe(m, sizeof m);
-    ::wipe(v, sizeof v);
 }
 
 void Blake2b::update(std::span<const std::uint8_t> data) {
     while (!data.empty()) {
-        // The last block is compressed by final, so a full buffer waits for more data.
+        // The last block is compressed by final, so a full block waits for more data.
         if (filled_ == block_bytes) {
             counted_ += block_bytes;
             compress(false);
             filled_ = 0;
         }
         const std::size_t n = std::min(block_bytes - filled_, data.size());
-        std::memcpy(buffer_.data() + filled_, data.data(), n);
+        std::memcpy(bytes_of(block_) + filled_, data.data(), n);
         filled_ += n;
         data = data.subspan(n);
     }
@@ -101,7 +104,7 @@ void Blake2b::update_le32(std::uint32_t value) {
 
 void Blake2b::final(std::span<std::uint8_t> digest) {
     counted_ += filled_;
-    std::memset(buffer_.data() + filled_, 0, block_bytes - filled_);
+    std::memset(bytes_of(block_) + filled_, 0, block_bytes - filled_);
     compress(true);
     std::memcpy(digest.data(), state_.data(), std::min(digest.size(), digest_bytes_));
 }

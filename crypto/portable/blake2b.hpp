@@ -30,9 +30,10 @@ private:
     void compress(bool last);
 
     std::array<std::uint64_t, 8> state_;
-    std::array<std::uint8_t, block_bytes> buffer_{};
-    std::uint64_t counted_ = 0;  // bytes compressed so far
-    std::size_t filled_ = 0;     // bytes waiting in buffer_
+    std::array<std::uint64_t, 16> block_{};  // the bytes waiting, as the words compress reads
+    std::array<std::uint64_t, 16> work_;     // compress's, here so that it is wiped once
+    std::uint64_t counted_ = 0;              // bytes compressed so far
+    std::size_t filled_ = 0;                 // bytes waiting in block_
     std::size_t digest_bytes_;
 };
 

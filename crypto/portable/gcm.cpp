@@ -21,55 +21,57 @@ Bytes bytes_of(const Aes256::Words& words) {
     return bytes;
 }
 
-// An element of GHASH's field GF(2^128), its 128 bits in GCM's order: the coefficient of x^0 is
-// the top bit of `high`.
-struct Element {
-    std::uint64_t high = 0, low = 0;
+// An element of GHASH's field GF(2^128) as four 32-bit words in GCM's order of bits: the
+// coefficient of x^0 is the top bit of the first word. Words of 32 bits, since the DOS edition
+// runs on a 32-bit processor in 16-bit mode, where 64-bit shifts cost several instructions.
+using Element = Aes256::Words;
 
-    Element& operator^=(const Element& other) {
-        high ^= other.high;
-        low ^= other.low;
-        return *this;
-    }
-};
-
-// x^128 = x^7 + x^2 + x + 1: a bit that leaves the element at x^128 comes back at the top.
-constexpr std::uint64_t reduction = 0xe1ull << 56;
-
-Element times_x(const Element& e) {
-    return {e.high >> 1 ^ (e.low & 1 ? reduction : 0), e.low >> 1 | e.high << 63};
+void add(Element& to, const Element& e) {
+    for (int i = 0; i < 4; ++i) to[i] ^= e[i];
 }
 
-// What the four bits that leave the element when it is multiplied by x^4 come back as, from
-// the lowest bit of `low` up, as the top 16 bits of `high`.
-constexpr std::array<std::uint16_t, 16> make_nibble_reduction() {
-    std::array<std::uint16_t, 16> table{};
-    for (unsigned bits = 0; bits < 16; ++bits)
-        for (unsigned j = 0; j < 4; ++j)
-            if (bits >> j & 1) table[bits] ^= static_cast<std::uint16_t>(reduction >> 48 >> (3 - j));
+// x^128 = x^7 + x^2 + x + 1: a bit that leaves the element at x^128 comes back at the top.
+constexpr std::uint32_t reduction = 0xe1000000;
+
+Element times_x(const Element& e) {
+    return {e[0] >> 1 ^ (e[3] & 1 ? reduction : 0), e[1] >> 1 | e[0] << 31,
+            e[2] >> 1 | e[1] << 31, e[3] >> 1 | e[2] << 31};
+}
+
+// What the eight bits that leave the element when it is multiplied by x^8 come back as, from
+// the lowest bit of the last word up, as the top 16 bits of the first.
+constexpr std::array<std::uint16_t, 256> make_byte_reduction() {
+    std::array<std::uint16_t, 256> table{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (unsigned j = 0; j < 8; ++j)
+            if (bits >> j & 1) table[bits] ^= static_cast<std::uint16_t>(reduction >> 16 >> (7 - j));
     return table;
 }
 
-constexpr std::array<std::uint16_t, 16> nibble_reduction = make_nibble_reduction();
+constexpr std::array<std::uint16_t, 256> byte_reduction = make_byte_reduction();
 
-// GHASH with Shoup's 4-bit tables: H times each of the 16 values of four bits, so that a
-// multiplication by H takes 32 look-ups and shifts by four.
+// GHASH with Shoup's 4-bit tables: H times each of the 16 values of four bits, and the same
+// times x^4, so that a multiplication by H takes two look-ups and a shift by eight a byte.
 class Ghash {
 public:
-    explicit Ghash(const Aes256::Words& h) {
+    explicit Ghash(const Element& h) {
         // The top bit of a nibble is the lowest power of x.
-        table_[8] = {std::uint64_t{h[0]} << 32 | h[1], std::uint64_t{h[2]} << 32 | h[3]};
-        for (unsigned i = 4; i > 0; i >>= 1) table_[i] = times_x(table_[2 * i]);
-        for (unsigned i = 2; i < 16; i *= 2)
-            for (unsigned j = 1; j < i; ++j) {
-                table_[i + j] = table_[i];
-                table_[i + j] ^= table_[j];
-            }
+        high_[8] = h;
+        for (unsigned i = 4; i > 0; i >>= 1) high_[i] = times_x(high_[2 * i]);
+        low_[8] = times_x(high_[1]);
+        for (unsigned i = 4; i > 0; i >>= 1) low_[i] = times_x(low_[2 * i]);
+        for (auto* table : {&high_, &low_})
+            for (unsigned i = 2; i < 16; i *= 2)
+                for (unsigned j = 1; j < i; ++j) {
+                    (*table)[i + j] = (*table)[i];
+                    add((*table)[i + j], (*table)[j]);
+                }
     }
 
     ~Ghash() {
-        ::wipe(table_.data(), sizeof table_);
-        ::wipe(y_.data(), y_.size());
+        ::wipe(high_.data(), sizeof high_);
+        ::wipe(low_.data(), sizeof low_);
+        ::wipe(y_.data(), sizeof y_);
     }
 
     Ghash(const Ghash&) = delete;
@@ -77,11 +79,11 @@ public:
 
     // Takes `data` zero-padded to whole blocks.
     void update(std::span<const std::uint8_t> data) {
-        while (!data.empty()) {
-            const std::size_t n = std::min(block_bytes, data.size());
-            for (std::size_t i = 0; i < n; ++i) y_[i] ^= data[i];
-            multiply_by_h();
-            data = data.subspan(n);
+        for (; data.size() >= block_bytes; data = data.subspan(block_bytes)) add_block(data.data());
+        if (!data.empty()) {
+            Bytes last{};
+            std::copy(data.begin(), data.end(), last.begin());
+            add_block(last.data());
         }
     }
 
@@ -90,30 +92,33 @@ public:
         Bytes block;
         store_be64(block.data(), first_bytes * 8);
         store_be64(block.data() + 8, second_bytes * 8);
-        update(block);
+        add_block(block.data());
     }
 
-    const Bytes& digest() const { return y_; }
+    const Element& digest() const { return y_; }
 
 private:
-    // y_ = y_ * H by Horner's rule over the nibbles, from the highest powers of x down.
-    void multiply_by_h() {
-        Element z;
-        for (int i = block_bytes - 1; i >= 0; --i) {
-            const unsigned byte = y_[i];
-            for (unsigned nibble : {byte & 0xf, byte >> 4}) {
-                const unsigned leaving = z.low & 0xf;
-                z.low = z.low >> 4 | z.high << 60;
-                z.high = z.high >> 4 ^ std::uint64_t{nibble_reduction[leaving]} << 48;
-                z ^= table_[nibble];
+    // y_ = (y_ + block) H by Horner's rule over the bytes, from the highest powers of x down.
+    void add_block(const std::uint8_t* block) {
+        std::uint32_t z0 = 0, z1 = 0, z2 = 0, z3 = 0;
+        for (int k = 3; k >= 0; --k) {
+            std::uint32_t word = y_[k] ^ load_be32(block + 4 * k);
+            for (int j = 0; j < 4; ++j, word >>= 8) {
+                const Element& high = high_[word >> 4 & 0xf];
+                const Element& low = low_[word & 0xf];
+                const unsigned leaving = z3 & 0xff;
+                z3 = (z3 >> 8 | z2 << 24) ^ high[3] ^ low[3];
+                z2 = (z2 >> 8 | z1 << 24) ^ high[2] ^ low[2];
+                z1 = (z1 >> 8 | z0 << 24) ^ high[1] ^ low[1];
+                z0 = (z0 >> 8 ^ std::uint32_t{byte_reduction[leaving]} << 16) ^ high[0] ^ low[0];
             }
         }
-        store_be64(y_.data(), z.high);
-        store_be64(y_.data() + 8, z.low);
+        y_ = {z0, z1, z2, z3};
     }
 
-    std::array<Element, 16> table_;
-    Bytes y_{};
+    // high_[n] is H n for the top nibble of a byte, low_[n] H n x^4 for the bottom one.
+    std::array<Element, 16> high_{}, low_{};
+    Element y_{};
 };
 
 }  // namespace
@@ -138,7 +143,7 @@ bool gcm_open(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_
         Ghash of_iv(h);
         of_iv.update(iv);
         of_iv.lengths(0, iv.size());
-        for (int i = 0; i < 4; ++i) counter[i] = load_be32(of_iv.digest().data() + 4 * i);
+        counter = of_iv.digest();
     }
     ::wipe(h.data(), sizeof h);
 
@@ -147,10 +152,12 @@ bool gcm_open(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_
     ghash.update(associated);
     ghash.update(cipher_text);
     ghash.lengths(associated.size(), cipher_text.size());
-    const Bytes mask = bytes_of(aes.encrypt(counter));
+    Element expected = aes.encrypt(counter);
+    add(expected, ghash.digest());
+    const Bytes expected_bytes = bytes_of(expected);
     std::uint8_t difference = 0;
     for (std::size_t i = 0; i < tag_size; ++i)
-        difference |= static_cast<std::uint8_t>(mask[i] ^ ghash.digest()[i] ^ tag[i]);
+        difference |= static_cast<std::uint8_t>(expected_bytes[i] ^ tag[i]);
     if (difference != 0) {
         ::wipe(plain.data(), plain.size());
         return false;
@@ -158,9 +165,15 @@ bool gcm_open(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_
 
     for (std::size_t done = 0; done < plain.size(); done += block_bytes) {
         ++counter[3];
-        const Bytes stream = bytes_of(aes.encrypt(counter));
-        const std::size_t n = std::min(block_bytes, plain.size() - done);
-        for (std::size_t i = 0; i < n; ++i) plain[done + i] = cipher_text[done + i] ^ stream[i];
+        const Aes256::Words stream = aes.encrypt(counter);
+        const std::uint8_t* in = cipher_text.data() + done;
+        std::uint8_t* out = plain.data() + done;
+        if (plain.size() - done >= block_bytes) {
+            for (int k = 0; k < 4; ++k) store_be32(out + 4 * k, load_be32(in + 4 * k) ^ stream[k]);
+        } else {
+            const Bytes bytes = bytes_of(stream);
+            for (std::size_t i = 0; i < plain.size() - done; ++i) out[i] = in[i] ^ bytes[i];
+        }
     }
     return true;
 }
