@@ -62,7 +62,8 @@ void opening(benchmark::State& state) {
     for (auto _ : state)
         for (const Sinetoity& page : sealed->half.sivut) {
             plain.resize(page.koko);
-            const auto text = std::span(sealed->half.tavut).subspan(page.alku, page.koko + crypto::tag_size);
+            const auto text =
+                std::span(sealed->half.tavut).subspan(page.alku, page.koko + crypto::tag_size);
             if (!crypto::open(sealed->key, page.nonce, text,
                               {reinterpret_cast<std::uint8_t*>(plain.data()), plain.size()}))
                 return state.SkipWithError("a page did not open");
@@ -74,7 +75,8 @@ void opening(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    static const std::array<std::uint8_t, 16> salt{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    static const std::array<std::uint8_t, 16> salt{1, 2, 3, 4,  5,  6,  7,  8,
+                                                   9, 10, 11, 12, 13, 14, 15, 16};
     for (std::uint32_t memory_kib : {64, 128, 256})
         for (std::uint32_t passes : {1, 3})
             benchmark::RegisterBenchmark(

@@ -28,7 +28,8 @@ using crypto::portable::Block;
 Bytes from_hex(std::string_view hex) {
     Bytes bytes;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+        bytes.push_back(
+            static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
     return bytes;
 }
 
@@ -146,7 +147,8 @@ Bytes gcrypt_seal(std::span<const std::uint8_t, 32> key, std::span<const std::ui
     EXPECT_FALSE(gcry_cipher_setkey(cipher, key.data(), key.size()));
     EXPECT_FALSE(gcry_cipher_setiv(cipher, nonce.data(), nonce.size()));
     EXPECT_FALSE(gcry_cipher_final(cipher));
-    EXPECT_FALSE(gcry_cipher_encrypt(cipher, sealed.data(), plain.size(), plain.data(), plain.size()));
+    EXPECT_FALSE(
+        gcry_cipher_encrypt(cipher, sealed.data(), plain.size(), plain.data(), plain.size()));
     EXPECT_FALSE(gcry_cipher_gettag(cipher, sealed.data() + plain.size(), crypto::tag_size));
     gcry_cipher_close(cipher);
     return sealed;
@@ -219,7 +221,8 @@ const DeriveCase derive_cases[] = {
     {"memory not a multiple of four lanes", 70, 2, 3, "vitsi", 16},
     {"an empty word, which derives nothing", 64, 3, 1, "", 16},
     {"a word of one byte", 64, 2, 1, "a", 8},
-    {"four letters of UTF-8, eight bytes above 0x7f", 64, 2, 1, "\xc3\xa4\xc3\xb6\xc3\x85\xc3\x96", 16},
+    {"four letters of UTF-8, eight bytes above 0x7f", 64, 2, 1,
+     "\xc3\xa4\xc3\xb6\xc3\x85\xc3\x96", 16},
     {"a typed line of the most bytes", 32, 1, 1, std::string(4095, 'k'), 16},
     {"segments of more than 128 blocks", 1024, 2, 1, "vitsi", 16},
     {"two lanes", 256, 2, 2, "kissa", 33},

@@ -58,7 +58,8 @@ constexpr std::array<Table, 4> make_tables() {
 constexpr std::array<Table, 4> tables = make_tables();
 
 // The S-box on the top byte of a, the second of b, the third of c and the last of d.
-[[gnu::always_inline]] inline std::uint32_t substitute(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+[[gnu::always_inline]] inline std::uint32_t substitute(std::uint32_t a, std::uint32_t b,
+                                                      std::uint32_t c, std::uint32_t d) {
     return std::uint32_t{sbox[a >> 24]} << 24 | std::uint32_t{sbox[b >> 16 & 0xff]} << 16 |
            std::uint32_t{sbox[c >> 8 & 0xff]} << 8 | sbox[d & 0xff];
 }
@@ -82,7 +83,7 @@ Aes256::Aes256(std::span<const std::uint8_t, 32> key) {
     }
 }
 
-Aes256::~Aes256() { ::wipe(round_keys_.data(), sizeof round_keys_); }
+Aes256::~Aes256() { wipe(round_keys_.data(), sizeof round_keys_); }
 
 Aes256::Words Aes256::encrypt(const Words& in) const {
     const std::uint32_t* key = round_keys_.data();

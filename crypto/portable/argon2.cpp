@@ -45,13 +45,16 @@ void xor_into(Block& to, const Block& from) {
     for (unsigned i = 0; i < block_words; ++i) to.words[i] ^= from.words[i];
 }
 
-// Blake2b's mixing with the multiplications of BlaMka, which make the fill cost the same on
-// any hardware.
+// BlaMka's addition: Blake2b's, plus twice the product of the low halves, so that hardware made
+// for the task gains less over a processor.
 std::uint64_t blamka(std::uint64_t a, std::uint64_t b) {
-    return a + b + 2 * (std::uint64_t{static_cast<std::uint32_t>(a)} * static_cast<std::uint32_t>(b));
+    const std::uint64_t product = std::uint64_t{static_cast<std::uint32_t>(a)} *
+                                  static_cast<std::uint32_t>(b);
+    return a + b + 2 * product;
 }
 
-[[gnu::always_inline]] inline void mix(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c, std::uint64_t& d) {
+[[gnu::always_inline]] inline void mix(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c,
+                                       std::uint64_t& d) {
     a = blamka(a, b);
     d = std::rotr(d ^ a, 32);
     c = blamka(c, d);
@@ -62,9 +65,9 @@ std::uint64_t blamka(std::uint64_t a, std::uint64_t b) {
     b = std::rotr(b ^ c, 63);
 }
 
-// The permutation P over eight 16-byte registers, register k at words[k * stride], [k * stride + 1]:
-// the rows of the block with stride 2, its columns with stride 16. The mixing is inlined: on a
-// 386 that makes the fill a quarter faster for 3.5 KB more code.
+// The permutation P over eight 16-byte registers, register k at words[k * stride] and the word
+// after it: the rows of the block with stride 2, its columns with stride 16. The mixing is
+// inlined: on a 386 that makes the fill a quarter faster for 3.5 KB more code.
 template <unsigned stride>
 void permute(std::uint64_t* words) {
     auto at = [words](unsigned i) -> std::uint64_t& { return words[i / 2 * stride + i % 2]; };
@@ -102,7 +105,7 @@ void hash_long(std::span<std::uint8_t> out, std::span<const std::uint8_t> in) {
         next.final(v);
     }
     std::memcpy(out.data() + done, v, out.size() - done);
-    ::wipe(v, sizeof v);
+    wipe(v, sizeof v);
 }
 
 // The next block of pseudo-random numbers for the data-independent addressing of the first half
@@ -158,7 +161,7 @@ public:
                 hash_long(bytes_of(near.next), input);
                 store(lane, column, near.next);
             }
-        ::wipe(input, sizeof input);
+        wipe(input, sizeof input);
     }
 
     void segment(const Position& at) {
@@ -174,12 +177,11 @@ public:
                 next_addresses(shape_, at, ++counter, *next);
             const std::uint64_t random =
                 data_independent ? near.addresses.words[i % block_words] : previous->words[0];
-            const std::uint32_t lane = at.pass == 0 && at.slice == 0
-                                           ? at.lane
-                                           : static_cast<std::uint32_t>(random >> 32) % shape_.lanes;
-            load(lane,
-                 reference_column(shape_, at, i, lane == at.lane, static_cast<std::uint32_t>(random)),
-                 near.reference);
+            const auto high = static_cast<std::uint32_t>(random >> 32);
+            const auto low = static_cast<std::uint32_t>(random);
+            const std::uint32_t lane =
+                at.pass == 0 && at.slice == 0 ? at.lane : high % shape_.lanes;
+            load(lane, reference_column(shape_, at, i, lane == at.lane, low), near.reference);
 
             // next = G(previous, reference), from the second pass on XORed with the block it
             // replaces: R = previous ^ reference, then P(R) ^ R.
@@ -244,7 +246,7 @@ bool argon2id(const Argon2id& cost, std::span<const std::uint8_t> password,
               std::span<std::uint8_t> tag, Blocks& memory) {
     if (cost.lanes == 0 || cost.lanes > most_lanes || cost.passes == 0 ||
         cost.memory_kib / 8 < cost.lanes || tag.size() < least_tag_bytes) {
-        ::wipe(tag.data(), tag.size());
+        wipe(tag.data(), tag.size());
         return false;
     }
     const std::uint32_t lane_blocks = cost.memory_kib / (slices * cost.lanes) * slices;
@@ -255,7 +257,7 @@ bool argon2id(const Argon2id& cost, std::span<const std::uint8_t> password,
         seed(cost, password, secret, associated, static_cast<std::uint32_t>(tag.size()), h0);
         Fill fill(shape, memory);
         fill.first_blocks(h0);
-        ::wipe(h0, sizeof h0);
+        wipe(h0, sizeof h0);
         for (std::uint32_t pass = 0; pass < shape.passes; ++pass)
             for (std::uint32_t slice = 0; slice < slices; ++slice)
                 for (std::uint32_t lane = 0; lane < shape.lanes; ++lane)
@@ -263,10 +265,10 @@ bool argon2id(const Argon2id& cost, std::span<const std::uint8_t> password,
         fill.last_column();
         hash_long(tag, bytes_of(near.next));
     } else {
-        ::wipe(tag.data(), tag.size());
+        wipe(tag.data(), tag.size());
     }
     memory.release();
-    ::wipe(&near, sizeof near);
+    wipe(&near, sizeof near);
     return reserved;
 }
 

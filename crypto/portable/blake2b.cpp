@@ -52,9 +52,9 @@ Blake2b::Blake2b(std::size_t digest_bytes) : state_(iv), digest_bytes_(digest_by
 }
 
 Blake2b::~Blake2b() {
-    ::wipe(state_.data(), sizeof state_);
-    ::wipe(block_.data(), sizeof block_);
-    ::wipe(work_.data(), sizeof work_);
+    wipe(state_.data(), sizeof state_);
+    wipe(block_.data(), sizeof block_);
+    wipe(work_.data(), sizeof work_);
 }
 
 void Blake2b::compress(bool last) {

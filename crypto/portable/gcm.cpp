@@ -44,7 +44,8 @@ constexpr std::array<std::uint16_t, 256> make_byte_reduction() {
     std::array<std::uint16_t, 256> table{};
     for (unsigned bits = 0; bits < 256; ++bits)
         for (unsigned j = 0; j < 8; ++j)
-            if (bits >> j & 1) table[bits] ^= static_cast<std::uint16_t>(reduction >> 16 >> (7 - j));
+            if (bits >> j & 1)
+                table[bits] ^= static_cast<std::uint16_t>(reduction >> 16 >> (7 - j));
     return table;
 }
 
@@ -69,9 +70,9 @@ public:
     }
 
     ~Ghash() {
-        ::wipe(high_.data(), sizeof high_);
-        ::wipe(low_.data(), sizeof low_);
-        ::wipe(y_.data(), sizeof y_);
+        wipe(high_.data(), sizeof high_);
+        wipe(low_.data(), sizeof low_);
+        wipe(y_.data(), sizeof y_);
     }
 
     Ghash(const Ghash&) = delete;
@@ -127,7 +128,7 @@ bool gcm_open(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_
               std::span<const std::uint8_t> associated, std::span<const std::uint8_t> sealed,
               std::span<std::uint8_t> plain) {
     if (sealed.size() < tag_size || plain.size() != sealed.size() - tag_size) {
-        ::wipe(plain.data(), plain.size());
+        wipe(plain.data(), plain.size());
         return false;
     }
     const auto cipher_text = sealed.first(plain.size());
@@ -145,7 +146,7 @@ bool gcm_open(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_
         of_iv.lengths(0, iv.size());
         counter = of_iv.digest();
     }
-    ::wipe(h.data(), sizeof h);
+    wipe(h.data(), sizeof h);
 
     // The tag is checked before anything is decrypted, in a time that does not depend on where
     // it differs.
@@ -159,7 +160,7 @@ bool gcm_open(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_
     for (std::size_t i = 0; i < tag_size; ++i)
         difference |= static_cast<std::uint8_t>(expected_bytes[i] ^ tag[i]);
     if (difference != 0) {
-        ::wipe(plain.data(), plain.size());
+        wipe(plain.data(), plain.size());
         return false;
     }
 

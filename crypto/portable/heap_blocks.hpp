@@ -30,7 +30,7 @@ public:
 
 private:
     void give_back() {
-        ::wipe(blocks_.get(), sizeof(Block) * count_);
+        wipe(blocks_.get(), sizeof(Block) * count_);
         blocks_.reset();
         count_ = 0;
     }

@@ -11,7 +11,7 @@ namespace crypto {
 // takes it for a wrong word like any other.
 bool derive_key(const Argon2id& cost, std::string_view word, std::span<std::uint8_t, 32> key) {
     if (word.empty()) {
-        ::wipe(key.data(), key.size());
+        wipe(key.data(), key.size());
         return false;
     }
     const std::span password(reinterpret_cast<const std::uint8_t*>(word.data()), word.size());
