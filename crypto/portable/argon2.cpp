@@ -67,7 +67,7 @@ std::uint64_t blamka(std::uint64_t a, std::uint64_t b) {
 
 // The permutation P over eight 16-byte registers, register k at words[k * stride] and the word
 // after it: the rows of the block with stride 2, its columns with stride 16. The mixing is
-// inlined: on a 386 that makes the fill a quarter faster for 3.5 KB more code.
+// inlined: on a 386 that makes the fill a quarter faster for 5 KB more DOS code.
 template <unsigned stride>
 void permute(std::uint64_t* words) {
     auto at = [words](unsigned i) -> std::uint64_t& { return words[i / 2 * stride + i % 2]; };

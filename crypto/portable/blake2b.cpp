@@ -28,8 +28,10 @@ constexpr std::uint8_t sigma[10][16] = {
 
 constexpr int rounds = 12;
 
-[[gnu::always_inline]] inline void mix(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c,
-                                       std::uint64_t& d, std::uint64_t x, std::uint64_t y) {
+// A call, not inlined as Argon2's is: Blake2b compresses some 70 blocks a derivation, and
+// inlined it would save 5% of one at 64 KiB and three passes for 1.9 KB of DOS code.
+void mix(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c, std::uint64_t& d, std::uint64_t x,
+         std::uint64_t y) {
     a += b + x;
     d = std::rotr(d ^ a, 32);
     c += d;
