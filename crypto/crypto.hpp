@@ -1,9 +1,9 @@
 #pragma once
 
 // The cryptography of the unlock step, one backend per folder beside this file, chosen by the
-// edition: gcrypt/ (libgcrypt) on Linux and Windows, web/ through the page's JavaScript.
-// Nothing here may name a platform's or a library's headers. Whatever held a key or a text is
-// wiped by its owner with wipe() of console/wipe.hpp.
+// edition: gcrypt/ (libgcrypt) on Linux and Windows, web/ through the page's JavaScript,
+// portable/ (plain C++) for DOS. Nothing here may name a platform's or a library's headers.
+// Whatever held a key or a text is wiped by its owner with wipe() of console/wipe.hpp.
 
 #include <cstddef>
 #include <cstdint>
