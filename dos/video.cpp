@@ -1,0 +1,97 @@
+#include "dos/video.hpp"
+
+#include "console/screen.hpp"
+#include "dos/dos_call.hpp"
+#include "dos/far.hpp"
+
+namespace {
+
+using dos::Far;
+
+constexpr std::uint8_t colour_text_mode = 0x03;  // 80 x 25, 16 colours
+constexpr std::uint8_t mono_text_mode = 0x07;    // the same on a monochrome adapter
+constexpr std::uint16_t colour_text_memory = 0xB800;
+constexpr std::uint16_t mono_text_memory = 0xB000;
+// The BIOS data area: the rows on screen less one (EGA and later), and the mode select
+// register's last value, whose bit 5 is blinking.
+constexpr Far bios_rows = Far::at(0x40, 0x84);
+constexpr Far bios_mode_select = Far::at(0x40, 0x65);
+constexpr std::uint8_t blink_bit = 0x20;
+
+static_assert(sizeof(Cell) == 2 && sizeof(Cell{}.ch) == 1, "a cell is a byte and its attribute");
+constexpr std::uint16_t screen_bytes = Screen::width * Screen::height * sizeof(Cell);
+
+struct Setting {
+    std::uint8_t mode = colour_text_mode;
+    std::uint8_t page = 0;
+    std::uint8_t rows = Screen::height;
+    std::uint16_t cursor_shape = 0;
+    bool blinks = true;
+};
+Setting user;
+bool mode_set = false;  // the user's mode was not ours: it needs setting again at the end
+bool taken = false;
+std::uint16_t text_memory = colour_text_memory;
+Cell last_shown[Screen::width * Screen::height];
+std::uint8_t last_row = 0, last_col = 0;
+
+void set_blink(bool on) {
+    dos::call<0x10>({.ax = 0x1003, .bx = static_cast<std::uint16_t>(on ? 1 : 0)});
+}
+
+void set_cursor(std::uint8_t row, std::uint8_t col) {
+    dos::call<0x10>({.ax = dos::with(0x02), .bx = 0, .dx = dos::with(row, col)});
+}
+
+void copy_to_text_memory(const Cell* cells) {
+    dos::copy_out(cells, Far::at(text_memory), screen_bytes);
+}
+
+}  // namespace
+
+void video::take() {
+    const dos::Registers state = dos::call<0x10>({.ax = dos::with(0x0F)});
+    user.mode = dos::low(state.ax) & 0x7F;
+    user.page = dos::high(state.bx);
+    const std::uint8_t rows_less_one = dos::peek<std::uint8_t>(bios_rows);
+    user.rows = rows_less_one == 0 ? Screen::height : rows_less_one + 1;
+    user.cursor_shape = dos::call<0x10>({.ax = dos::with(0x03), .bx = dos::with(user.page)}).cx;
+    user.blinks = (dos::peek<std::uint8_t>(bios_mode_select) & blink_bit) != 0;
+
+    if (user.mode == mono_text_mode) {
+        text_memory = mono_text_memory;
+    } else if (user.mode != colour_text_mode || user.rows != Screen::height) {
+        dos::call<0x10>({.ax = dos::with(0x00, colour_text_mode)});
+        mode_set = true;
+    }
+    if (!mode_set && user.page != 0) dos::call<0x10>({.ax = dos::with(0x05, 0)});
+    set_blink(true);
+    taken = true;
+}
+
+void video::show(const Screen& screen) {
+    const Cell* cells = &screen.at(0, 0);
+    copy_to_text_memory(cells);
+    for (int i = 0; i < Screen::width * Screen::height; ++i) last_shown[i] = cells[i];
+    last_row = static_cast<std::uint8_t>(screen.row());
+    last_col = static_cast<std::uint8_t>(screen.col());
+    set_cursor(last_row, last_col);
+}
+
+void video::give_back() {
+    if (!taken) return;
+    taken = false;
+    if (mode_set) {
+        dos::call<0x10>({.ax = dos::with(0x00, user.mode)});
+        // 43 or 50 rows are the 8 x 8 font on an EGA or a VGA.
+        if (user.rows > Screen::height) dos::call<0x10>({.ax = 0x1112, .bx = 0});
+        const dos::Registers state = dos::call<0x10>({.ax = dos::with(0x0F)});
+        if ((dos::low(state.ax) & 0x7F) == colour_text_mode && dos::high(state.ax) == Screen::width)
+            copy_to_text_memory(last_shown);
+        set_cursor(last_row, last_col);
+    } else if (user.page != 0) {
+        dos::call<0x10>({.ax = dos::with(0x05, user.page)});
+    }
+    set_blink(user.blinks);
+    dos::call<0x10>({.ax = dos::with(0x01), .cx = user.cursor_shape});
+}
