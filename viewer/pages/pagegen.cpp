@@ -1,5 +1,5 @@
 // Build step: reads the 52 page files, checks them and turns them into code page 437, then writes
-// them out as C++ source: pages a-z as string literals, pages A-Z sealed under the key that the
+// them out as C++ source: pages a-z as one string literal, pages A-Z sealed under the key that the
 // digest's hash is, with the digest's cost and salt, so that the program can derive that key from
 // the unlock word. The hash itself is not written.
 //
@@ -102,7 +102,7 @@ std::string sealed_source(const Argon2Digest& digest, const Sinetointi& sealed) 
     std::size_t opened = 0;  // the texts, each with a zero byte after it
     for (const Sinetoity& s : sealed.sivut) opened += s.koko + 1;
     out += "constexpr std::size_t avattujen_koko = " + std::to_string(opened) + ";\n";
-    out += "constexpr std::array<std::uint8_t, " + std::to_string(sealed.tavut.size()) +
+    out += "SIVUJEN_OSIO constexpr std::array<std::uint8_t, " + std::to_string(sealed.tavut.size()) +
            "> sinetoidut_tavut{\n" + byte_list(sealed.tavut) + "};\n";
     return out;
 }
@@ -128,7 +128,9 @@ int main(int argc, char** argv) {
     }
 
     std::string out = "// Written by pagegen from the page files; edit those instead.\n";
-    out += "constexpr std::array<std::string_view, 26> pienet{\n";
+    std::string lower_places = "constexpr std::array<Paikka, 26> pienet_sivut{{\n";
+    std::string lower_text = "SIVUJEN_OSIO constexpr char pienet_tavut[] =\n";
+    std::size_t lower_size = 0;
     std::array<std::string, 26> upper;
     bool ok = true;
     for (const char key : page_keys) {
@@ -144,13 +146,17 @@ int main(int argc, char** argv) {
         for (const pages::PageError& e : page.errors)
             std::cerr << path << ':' << e.line << ": error: " << e.message << '\n';
         ok = ok && page.errors.empty();
-        if (key >= 'a')
-            out += "// " + std::string(1, key) + "\n" + literal(page.cp437) + ",\n";
-        else
+        if (key >= 'a') {
+            lower_places += "    {" + std::to_string(lower_size) + ", " +
+                            std::to_string(page.cp437.size()) + "},  // " + key + "\n";
+            lower_text += "// " + std::string(1, key) + "\n" + literal(page.cp437) + " \"\\0\"\n";
+            lower_size += page.cp437.size() + 1;
+        } else {
             upper[static_cast<std::size_t>(key - 'A')] = page.cp437;
+        }
     }
     if (!ok) return 1;
-    out += "};\n";
+    out += lower_places + "}};\n" + lower_text + ";\n";
 
     const std::optional<Sinetointi> sealed =
         sinetoi(std::span<const std::uint8_t, 32>(digest->hash.data(), 32), upper,

@@ -1,37 +1,54 @@
 #include "viewer/pages/sivut.hpp"
 
 #include "console/wipe.hpp"
+#include "viewer/pages/sivumuisti.hpp"
 
 #include <cstdint>
 
 namespace {
 
+// A page's text in the bytes that hold its half.
+struct Paikka {
+    std::uint32_t alku, koko;
+};
+
 #include "sivut_data.inc"
 
-// The opened upper half: the 26 texts one after another, each followed by a zero byte, in a
-// buffer of the size the build's texts take.
+std::string_view teksti(std::span<const std::uint8_t> tavut) {
+    return {reinterpret_cast<const char*>(tavut.data()), tavut.size()};
+}
+
+// The opened upper half, in sivumuisti: the 26 texts one after another, each followed by a zero
+// byte.
 class Avatut {
 public:
     ~Avatut() { sulje(); }
 
     bool avaa_sivut(std::span<const std::uint8_t, 32> avain, const Sinetoidut& sinetoidut) {
         sulje();
+        if (!sivumuisti::varaa(avattujen_koko)) return false;
+        varattu_ = true;
         std::size_t alku = 0;
         for (std::size_t i = 0; i < sinetoidut.sivut.size(); ++i) {
             const Sinetoity& s = sinetoidut.sivut[i];
             const std::size_t sinetti = std::size_t{s.salattu} + crypto::tag_size;
-            if (s.koko >= teksti_.size() - alku || s.alku > sinetoidut.tavut.size() ||
-                sinetti > sinetoidut.tavut.size() - s.alku) {
+            if (s.koko >= selko_.size() || s.koko >= avattujen_koko - alku ||
+                sinetti > sivumuisti::pisin_sivu + crypto::tag_size ||
+                s.alku > sinetoidut.tavut.size() || sinetti > sinetoidut.tavut.size() - s.alku) {
                 sulje();
                 return false;
             }
-            const auto selko = std::span(teksti_).subspan(alku, s.koko);
-            if (!crypto::open(avain, s.nonce, sinetoidut.tavut.subspan(s.alku, sinetti), selko)) {
+            const auto selko = std::span(selko_).first(s.koko);
+            const bool auki = crypto::open(
+                avain, s.nonce, sivumuisti::lue(sinetoidut.tavut.subspan(s.alku, sinetti)), selko);
+            selko_[s.koko] = 0;
+            if (auki) sivumuisti::kirjoita(alku, std::span(selko_).first(s.koko + 1));
+            wipe(selko_.data(), selko_.size());
+            if (!auki) {
                 sulje();
                 return false;
             }
-            teksti_[alku + s.koko] = 0;
-            sivut_[i] = {reinterpret_cast<const char*>(selko.data()), selko.size()};
+            sivut_[i] = {static_cast<std::uint32_t>(alku), s.koko};
             alku += s.koko + 1;
         }
         auki_ = true;
@@ -39,19 +56,21 @@ public:
     }
 
     void sulje() {
-        wipe(teksti_.data(), teksti_.size());
+        if (varattu_) sivumuisti::vapauta();
+        varattu_ = auki_ = false;
         sivut_ = {};
-        auki_ = false;
     }
 
     std::optional<std::string_view> sivu(char merkki) const {
         if (!auki_) return std::nullopt;
-        return sivut_[merkki - 'A'];
+        const Paikka p = sivut_[static_cast<std::size_t>(merkki - 'A')];
+        return teksti(sivumuisti::lue_avattu(p.alku, p.koko + 1)).substr(0, p.koko);
     }
 
 private:
-    std::array<std::uint8_t, avattujen_koko> teksti_{};
-    std::array<std::string_view, 26> sivut_{};
+    std::array<std::uint8_t, sivumuisti::pisin_sivu> selko_{};  // one page as it is opened
+    std::array<Paikka, 26> sivut_{};
+    bool varattu_ = false;
     bool auki_ = false;
 } avatut;
 
@@ -61,7 +80,12 @@ constexpr Sinetoidut rakennetut{
 }  // namespace
 
 std::optional<std::string_view> sivut(char merkki) {
-    if (merkki >= 'a' && merkki <= 'z') return pienet[merkki - 'a'];
+    if (merkki >= 'a' && merkki <= 'z') {
+        const Paikka p = pienet_sivut[static_cast<std::size_t>(merkki - 'a')];
+        const auto tavut = std::span(reinterpret_cast<const std::uint8_t*>(pienet_tavut),
+                                     sizeof pienet_tavut);
+        return teksti(sivumuisti::lue(tavut.subspan(p.alku, p.koko + 1))).substr(0, p.koko);
+    }
     if (merkki >= 'A' && merkki <= 'Z') return avatut.sivu(merkki);
     return std::nullopt;
 }

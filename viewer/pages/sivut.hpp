@@ -12,8 +12,9 @@
 inline constexpr std::string_view page_keys = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 // The page catalogue: one constant page of jokes, in code page 437, for each letter a-z and A-Z.
-// The text is followed by a zero byte in memory, so data() may be handed on as a C string.
-// The upper half is there only once avaa_sivut has opened it.
+// The text is followed by a zero byte in memory, so data() may be handed on as a C string; it
+// stays there until the next call (sivumuisti.hpp tells why). The upper half is there only once
+// avaa_sivut has opened it.
 std::optional<std::string_view> sivut(char merkki);
 
 // One page of the upper half as the program stores it, sealed with AES-256-GCM.
@@ -36,7 +37,8 @@ const Sinetoidut& sinetoidut();
 
 // Opens the upper half of `sinetoidut` with `avain`: true when every page's tag checked out. On
 // false nothing of it is open, and no byte of what was decrypted is left in memory. The opened
-// texts go into a buffer of the size of the build's half; a half that needs more does not open.
+// texts go into the room sivumuisti gives for the build's half; a half that needs more does not
+// open.
 bool avaa_sivut(std::span<const std::uint8_t, 32> avain,
                 const Sinetoidut& sinetoidut = ::sinetoidut());
 
