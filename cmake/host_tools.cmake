@@ -12,6 +12,7 @@ set(HOST_PAGEGEN ${HOST_BINARY_DIR}/viewer/pages/pagegen)
 set(HOST_SITEGEN ${HOST_BINARY_DIR}/web/sitegen)
 set(HOST_SCREEN_DUMP ${HOST_BINARY_DIR}/tests/screen_dump)
 set(HOST_SALASANA_TESTS ${HOST_BINARY_DIR}/tests/salasana_tests)
+set(HOST_WORD_CHECK ${HOST_BINARY_DIR}/tests/word_check)
 set(host_files)
 foreach(tool IN LISTS HOST_TOOLS)
   string(TOUPPER ${tool} name)
@@ -29,7 +30,7 @@ ExternalProject_Add(host_tools
   BUILD_BYPRODUCTS ${host_files})
 
 set(HILPERIKKOLA_PAGEGEN ${HOST_PAGEGEN})  # for viewer/pages
-foreach(tool IN ITEMS sitegen screen_dump)
+foreach(tool IN ITEMS sitegen screen_dump word_check)
   if(tool IN_LIST HOST_TOOLS)
     string(TOUPPER ${tool} name)
     add_executable(${tool} IMPORTED GLOBAL)

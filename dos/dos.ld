@@ -38,21 +38,23 @@ SECTIONS
     . = ALIGN(16);
   }
   __near_paragraph = SIZEOF(.far) / 16;
+  /* Each near section's place in the file follows its offset in the segment, padding and all. */
+  NEAR_START = HEADER_SIZE + SIZEOF(.far);
 
-  .text 0 : AT(HEADER_SIZE + SIZEOF(.far))
+  .text 0 : AT(NEAR_START)
   {
     *(.text.start)
     *(.text .text.*)
   }
-  .rodata : { *(.rodata .rodata.*) }
-  .init_array :
+  .rodata : AT(NEAR_START + ADDR(.rodata)) { *(.rodata .rodata.*) }
+  .init_array : AT(NEAR_START + ADDR(.init_array))
   {
     __init_array_start = .;
     KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
     KEEP(*(.init_array))
     __init_array_end = .;
   }
-  .data : { *(.data .data.*) . = ALIGN(16); }
+  .data : AT(NEAR_START + ADDR(.data)) { *(.data .data.*) . = ALIGN(16); }
   __near_image_end = .;
   __file_size = HEADER_SIZE + SIZEOF(.far) + __near_image_end;
 

@@ -41,8 +41,12 @@ inline void out(std::uint16_t port, std::uint8_t value) {
     asm volatile("outb %0, %1" : : "a"(value), "Nd"(port));
 }
 
-// The static objects' destructors, then back to DOS with `status`.
+// The exit calls (the static objects' destructors, those of at_exit), then back to DOS with
+// `status`.
 [[noreturn]] void exit(int status);
+void at_exit(void (*function)());
+// The status of a program that found itself in a state that cannot be.
+inline constexpr int failed = 255;
 
 }  // namespace dos
 

@@ -2,6 +2,7 @@
 
 #include "console/cp437.hpp"
 #include "console/screen.hpp"
+#include "console/utf8.hpp"
 #include "dos/breaks.hpp"
 #include "dos/dos_call.hpp"
 #include "dos/keyboard.hpp"
@@ -109,6 +110,9 @@ DosConsole::DosConsole() {
     video::take();
     breaks::take(end_by_break);
     active = true;
+    static bool registered = false;
+    if (!registered) dos::at_exit(give_back);
+    registered = true;
 }
 
 DosConsole::~DosConsole() { give_back(); }
@@ -118,15 +122,15 @@ bool DosConsole::on_screen(Stream stream) const {
 }
 
 // Back into code page 437, with CR LF for each line feed.
-void DosConsole::write(Stream stream, std::string_view utf8) {
+void DosConsole::write(Stream stream, std::string_view text) {
     char out[256];
     std::size_t used = 0;
     const std::uint16_t handle = stream == Stream::output ? standard_output : standard_error;
-    while (!utf8.empty()) {
-        const cp437::Decoded d = cp437::decode_utf8(utf8);
-        const std::size_t taken = d.length > 0 ? static_cast<std::size_t>(d.length) : 1;
-        const int byte = d.length > 0 ? cp437::from_unicode(d.code) : -1;
-        utf8.remove_prefix(taken);
+    while (!text.empty()) {
+        const utf8::Decoded d = utf8::decode(text);
+        const std::size_t taken = d.size > 0 ? d.size : 1;
+        const int byte = d.size > 0 ? cp437::from_unicode(d.code) : -1;
+        text.remove_prefix(taken);
         if (used + 2 > sizeof out) {
             write_handle(handle, out, used);
             used = 0;

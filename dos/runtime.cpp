@@ -64,7 +64,9 @@ int __cxa_atexit(void (*function)(void*), void* object, void*) {
     return 0;
 }
 
-void __cxa_pure_virtual() { dos::exit(255); }
+// What cannot happen ends the program with the machine given back (dos::exit runs the exit
+// calls, the console's among them).
+void __cxa_pure_virtual() { dos::exit(dos::failed); }
 
 void* memcpy(void* to, const void* from, std::size_t size) {
     auto* t = static_cast<unsigned char*>(to);
@@ -103,11 +105,21 @@ std::size_t strlen(const char* text) {
 
 }  // extern "C"
 
+// The standard headers' checks that would throw, with -fno-exceptions.
+namespace std {
+[[noreturn]] void __throw_out_of_range_fmt(const char*, ...) { dos::exit(dos::failed); }
+}  // namespace std
+
 // Nothing is ever allocated on the heap; a virtual destructor still names these.
 void operator delete(void*) noexcept {}
 void operator delete(void*, std::size_t) noexcept {}
 
 namespace dos {
+
+void at_exit(void (*function)()) {
+    __cxa_atexit([](void* f) { reinterpret_cast<void (*)()>(f)(); }, reinterpret_cast<void*>(function),
+                 nullptr);
+}
 
 void run_exit_calls() {
     while (exit_call_count > 0) {

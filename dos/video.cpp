@@ -3,6 +3,7 @@
 #include "console/screen.hpp"
 #include "dos/dos_call.hpp"
 #include "dos/far.hpp"
+#include "dos/memory.hpp"
 
 namespace {
 
@@ -32,7 +33,6 @@ Setting user;
 bool mode_set = false;  // the user's mode was not ours: it needs setting again at the end
 bool taken = false;
 std::uint16_t text_memory = colour_text_memory;
-Cell last_shown[Screen::width * Screen::height];
 std::uint8_t last_row = 0, last_col = 0;
 
 void set_blink(bool on) {
@@ -43,8 +43,22 @@ void set_cursor(std::uint8_t row, std::uint8_t col) {
     dos::call<0x10>({.ax = dos::with(0x02), .bx = 0, .dx = dos::with(row, col)});
 }
 
-void copy_to_text_memory(const Cell* cells) {
-    dos::copy_out(cells, Far::at(text_memory), screen_bytes);
+// Setting a mode blanks the screen: what it showed is kept in memory from DOS meanwhile, as the
+// near segment has no room for it.
+void set_mode_keeping_screen(std::uint8_t mode) {
+    dos::Memory kept;
+    const bool keeping = kept.reserve(screen_bytes);
+    for (std::uint16_t i = 0; keeping && i < screen_bytes; i += 2)
+        dos::poke(kept.at(i), dos::peek<std::uint16_t>(Far::at(text_memory, i)));
+    dos::call<0x10>({.ax = dos::with(0x00, mode)});
+    // 43 or 50 rows are the 8 x 8 font on an EGA or a VGA.
+    if (user.rows > Screen::height) dos::call<0x10>({.ax = 0x1112, .bx = 0});
+    const dos::Registers state = dos::call<0x10>({.ax = dos::with(0x0F)});
+    const bool colour_text = (dos::low(state.ax) & 0x7F) == colour_text_mode;
+    for (std::uint16_t i = 0; keeping && colour_text && dos::high(state.ax) == Screen::width &&
+                              i < screen_bytes;
+         i += 2)
+        dos::poke(Far::at(colour_text_memory, i), dos::peek<std::uint16_t>(kept.at(i)));
 }
 
 }  // namespace
@@ -70,9 +84,7 @@ void video::take() {
 }
 
 void video::show(const Screen& screen) {
-    const Cell* cells = &screen.at(0, 0);
-    copy_to_text_memory(cells);
-    for (int i = 0; i < Screen::width * Screen::height; ++i) last_shown[i] = cells[i];
+    dos::copy_out(&screen.at(0, 0), Far::at(text_memory), screen_bytes);
     last_row = static_cast<std::uint8_t>(screen.row());
     last_col = static_cast<std::uint8_t>(screen.col());
     set_cursor(last_row, last_col);
@@ -82,12 +94,7 @@ void video::give_back() {
     if (!taken) return;
     taken = false;
     if (mode_set) {
-        dos::call<0x10>({.ax = dos::with(0x00, user.mode)});
-        // 43 or 50 rows are the 8 x 8 font on an EGA or a VGA.
-        if (user.rows > Screen::height) dos::call<0x10>({.ax = 0x1112, .bx = 0});
-        const dos::Registers state = dos::call<0x10>({.ax = dos::with(0x0F)});
-        if ((dos::low(state.ax) & 0x7F) == colour_text_mode && dos::high(state.ax) == Screen::width)
-            copy_to_text_memory(last_shown);
+        set_mode_keeping_screen(user.mode);
         set_cursor(last_row, last_col);
     } else if (user.page != 0) {
         dos::call<0x10>({.ax = dos::with(0x05, user.page)});

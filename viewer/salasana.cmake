@@ -8,10 +8,25 @@ set(salasana_min_memory_kib 19456)
 set(salasana_max_memory_kib 1048576)
 set(salasana_min_passes 2)
 set(salasana_min_salt_bytes 16)
+# The DOS edition's digest, SALASANA_DOS, is paid for by a PC of DOS's day in real mode: memory
+# from the 640 KB that DOS gives programs, a pass or more in some seconds of a 386.
+set(salasana_dos_min_memory_kib 128)
+set(salasana_dos_max_memory_kib 384)
+set(salasana_dos_min_passes 1)
 
-# Stops with a message naming what is wrong with `setting`.
+# Stops with a message naming what is wrong with `setting`, the value of the setting `name`
+# (SALASANA or SALASANA_DOS), whose least and most cost come from the variables above.
 function(check_salasana setting)
-  set(intro "SALASANA '${setting}'")
+  set(name SALASANA)
+  if(ARGC GREATER 1)
+    set(name ${ARGV1})
+  endif()
+  if(name STREQUAL "SALASANA_DOS")
+    set(salasana_min_memory_kib ${salasana_dos_min_memory_kib})
+    set(salasana_max_memory_kib ${salasana_dos_max_memory_kib})
+    set(salasana_min_passes ${salasana_dos_min_passes})
+  endif()
+  set(intro "${name} '${setting}'")
   set(form "\$argon2id\$v=19\$m=<KiB>,t=<passes>,p=<lanes>\$<salt>\$<hash>")
   set(how "Make one with hilperikkola-salasana, or with the argon2 command as the README shows.")
   if(NOT setting MATCHES "^\\$argon2id\\$")
@@ -56,7 +71,11 @@ function(check_salasana setting)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  check_salasana("${SALASANA}")
+  if(DEFINED SALASANA_DOS)
+    check_salasana("${SALASANA_DOS}" SALASANA_DOS)
+  else()
+    check_salasana("${SALASANA}")
+  endif()
   return()
 endif()
 
@@ -66,16 +85,31 @@ set(salasana_default
 set(SALASANA "${salasana_default}" CACHE STRING
     "Argon2id digest of the unlock word, as hilperikkola-salasana or argon2 -id -e prints it")
 check_salasana("${SALASANA}")
+# The DOS edition's own, of the same word by default: a digest cheap enough for DOS is much
+# cheaper to attack (the README has the figures), so a word of one's own may deserve one of its
+# own there.
+set(salasana_dos_default
+    "$argon2id$v=19$m=256,t=1,p=1$SWpwOUUyMHVYSzR1a0lJWA$iWNIL+2SstPi9fFUVrXp+KGTf3FMxYMkEMZ8akcQYWY")
+set(SALASANA_DOS "${salasana_dos_default}" CACHE STRING
+    "Argon2id digest of the unlock word for the DOS edition, as hilperikkola-salasana --dos prints it")
+if(HILPERIKKOLA_EDITION STREQUAL dos)
+  check_salasana("${SALASANA_DOS}" SALASANA_DOS)
+  set(salasana_digest "${SALASANA_DOS}")
+  string(COMPARE EQUAL "${SALASANA_DOS}" "${salasana_dos_default}" salasana_is_default)
+else()
+  set(salasana_digest "${SALASANA}")
+  string(COMPARE EQUAL "${SALASANA}" "${salasana_default}" salasana_is_default)
+endif()
 # The page generator reads the digest from a file, which changes only when the setting does.
 set(HILPERIKKOLA_SALASANA_FILE ${PROJECT_BINARY_DIR}/salasana.txt)
-file(CONFIGURE OUTPUT ${HILPERIKKOLA_SALASANA_FILE} CONTENT "@SALASANA@\n" @ONLY)
+file(CONFIGURE OUTPUT ${HILPERIKKOLA_SALASANA_FILE} CONTENT "@salasana_digest@\n" @ONLY)
 
 # The unlock word for the tests that need the unlocked level; the program never sees it.
 set(HILPERIKKOLA_TEST_WORD "" CACHE STRING
     "The word of SALASANA, for the tests (empty: vitsi with the default SALASANA, else none)")
 # Unset, the setting stands for vitsi where the digest is the default one (a variable of the same
 # name that hides the cache entry from here on).
-if(NOT HILPERIKKOLA_TEST_WORD AND SALASANA STREQUAL salasana_default)
+if(NOT HILPERIKKOLA_TEST_WORD AND salasana_is_default)
   set(HILPERIKKOLA_TEST_WORD vitsi)
 elseif(NOT HILPERIKKOLA_TEST_WORD)
   message(STATUS "No HILPERIKKOLA_TEST_WORD for this SALASANA: "

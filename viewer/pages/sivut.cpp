@@ -64,7 +64,7 @@ public:
     std::optional<std::string_view> sivu(char merkki) const {
         if (!auki_) return std::nullopt;
         const Paikka p = sivut_[static_cast<std::size_t>(merkki - 'A')];
-        return teksti(sivumuisti::lue_avattu(p.alku, p.koko + 1)).substr(0, p.koko);
+        return teksti(sivumuisti::lue_avattu(p.alku, p.koko + 1).first(p.koko));
     }
 
 private:
@@ -84,7 +84,7 @@ std::optional<std::string_view> sivut(char merkki) {
         const Paikka p = pienet_sivut[static_cast<std::size_t>(merkki - 'a')];
         const auto tavut = std::span(reinterpret_cast<const std::uint8_t*>(pienet_tavut),
                                      sizeof pienet_tavut);
-        return teksti(sivumuisti::lue(tavut.subspan(p.alku, p.koko + 1))).substr(0, p.koko);
+        return teksti(sivumuisti::lue(tavut.subspan(p.alku, p.koko + 1)).first(p.koko));
     }
     if (merkki >= 'A' && merkki <= 'Z') return avatut.sivu(merkki);
     return std::nullopt;
