@@ -58,9 +58,10 @@ class Case:
     prompt), then pieces typed at the read loop, each awaited. `model_input` is what the model
     gets for the pieces when it differs from them (a key the model has no other way to type)."""
 
-    def __init__(self, name, unlock, *pieces, unlocks=False, model_input=None):
+    def __init__(self, name, unlock, *pieces, unlocks=False, model_input=None, layout=None):
         self.name, self.unlock, self.pieces, self.unlocks = name, unlock, pieces, unlocks
         self.model_input = "".join(pieces) if model_input is None else model_input
+        self.layout = layout  # a keyboard layout of DOS's KEYB, for the run
 
 
 LOCKED_A = Case("locked, page a", "", "a\r")
@@ -76,7 +77,7 @@ ECHO_SCROLLS = Case("echo scrolling after page F", WORD, "F\r", "abcdefghijkl", 
 # Backspace erases, Esc kills the line (Ctrl-U in the model), and ä on a Finnish layout is one
 # key, refused as a special character.
 LINE_EDITED = Case("line edited, then ä", "", "abx\bc\x1bd", "\r", "ä\r",
-                   model_input="abx\bc\x15d\r\xc3\xa4\r")
+                   model_input="abx\bc\x15d\r\xc3\xa4\r", layout="su")
 CASES = [AT_PROMPT, LOCKED_BOX, BOX, LOCKED_A, UNLOCKED_Q, REFUSAL, LOCKED_CAPITAL, UPPER_F,
          FAREWELL, ECHO_SCROLLS, LINE_EDITED]
 
@@ -237,7 +238,8 @@ def shown(dump):
 def run_case(programs, screen_dump, model_word, case, directory):
     want = model(screen_dump, model_word, case)
     xvfb = Xvfb()
-    box = Dosbox(directory, programs[:1], ["HILPERIT.EXE"], xvfb.display)
+    commands = ([f"keyb {case.layout}"] if case.layout else []) + ["HILPERIT.EXE"]
+    box = Dosbox(directory, programs[:1], commands, xvfb.display)
     try:
         box.focus()
         dump = box.wait_for_dump(0, "the start")
