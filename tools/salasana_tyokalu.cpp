@@ -63,10 +63,18 @@ bool read_word(const char* prompt, std::string& word) {
     return got_any;
 }
 
-// A fresh salt each time. The cost is chosen so that one check takes some 50 ms on a desktop
-// machine of 2026, above OWASP's least for Argon2id (19 MiB, 2 passes, 1 lane).
-std::optional<std::string> new_digest(const std::string& word) {
-    Argon2Digest d{.memory_kib = 32768, .passes = 3, .lanes = 1,
+// The cost of a digest: one check takes some 50 ms on a desktop machine of 2026, above OWASP's
+// least for Argon2id (19 MiB, 2 passes, 1 lane); for the DOS build's SALASANA_DOS, some 2 s on
+// a slow 386, within the memory DOS gives a program.
+struct Cost {
+    std::uint32_t memory_kib, passes;
+};
+constexpr Cost desktop{32768, 3};
+constexpr Cost dos{256, 1};
+
+// A fresh salt each time.
+std::optional<std::string> new_digest(const std::string& word, Cost cost) {
+    Argon2Digest d{.memory_kib = cost.memory_kib, .passes = cost.passes, .lanes = 1,
                    .salt = std::vector<std::uint8_t>(16), .hash = std::vector<std::uint8_t>(32)};
     gcrypt_ready();
     gcry_randomize(d.salt.data(), d.salt.size(), GCRY_STRONG_RANDOM);
@@ -84,7 +92,12 @@ bool five_small_letters(const std::string& word) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool for_dos = argc == 2 && std::strcmp(argv[1], "--dos") == 0;
+    if (argc > 1 && !for_dos) {
+        std::fputs("usage: hilperikkola-salasana [--dos]\n", stderr);
+        return 2;
+    }
     tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty >= 0 && tcgetattr(tty, &user_modes) != 0) {
         close(tty);
@@ -101,7 +114,7 @@ int main() {
         std::fputs("hilperikkola-salasana: sanan pitää olla viisi pientä kirjainta a-z\n", stderr);
     } else if (word != again) {
         std::fputs("hilperikkola-salasana: sanat eivät ole samat\n", stderr);
-    } else if (const std::optional<std::string> digest = new_digest(word)) {
+    } else if (const std::optional<std::string> digest = new_digest(word, for_dos ? dos : desktop)) {
         std::printf("%s\n", digest->c_str());
         status = 0;
     } else {
