@@ -53,8 +53,7 @@ std::uint64_t blamka(std::uint64_t a, std::uint64_t b) {
     return a + b + 2 * product;
 }
 
-[[gnu::always_inline]] inline void mix(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c,
-                                       std::uint64_t& d) {
+void mix(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c, std::uint64_t& d) {
     a = blamka(a, b);
     d = std::rotr(d ^ a, 32);
     c = blamka(c, d);
@@ -66,8 +65,9 @@ std::uint64_t blamka(std::uint64_t a, std::uint64_t b) {
 }
 
 // The permutation P over eight 16-byte registers, register k at words[k * stride] and the word
-// after it: the rows of the block with stride 2, its columns with stride 16. The mixing is
-// inlined: on a 386 that makes the fill a quarter faster for 5 KB more DOS code.
+// after it: the rows of the block with stride 2, its columns with stride 16. The mixing stays a
+// call: inlined it makes the fill a quarter faster on a 386, but the 5 KB more code it takes do
+// not fit the DOS program's one segment beside the console's buffers.
 template <unsigned stride>
 void permute(std::uint64_t* words) {
     auto at = [words](unsigned i) -> std::uint64_t& { return words[i / 2 * stride + i % 2]; };
