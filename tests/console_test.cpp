@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -130,6 +132,20 @@ TEST(Console, WithoutAKeyboardTheWordIsTheFirstLine) {
     EXPECT_EQ(std::string(console.getpass("?").c_str()), "abcdefgh");
     EXPECT_EQ(console.fgetc(), 'b');
     EXPECT_EQ(console.getch(), '*');
+}
+
+// The typed word's buffer is wiped when the word goes, as it is when the word moves away: the
+// object moved from holds nothing of it, not even past the end of its C string.
+TEST(Console, TheTypedWordIsWipedWhenItMovesAway) {
+    ScriptedIo io({.keyboard = {std::string("kis\0sa\r", 7)}});
+    Console console(io);
+    Console::TypedWord word = console.getpass("?");
+    EXPECT_STREQ(word.c_str(), "kis");
+    EXPECT_EQ(std::string(word.c_str(), 6), std::string("kis\0sa", 6));
+    const Console::TypedWord moved = std::move(word);
+    EXPECT_EQ(std::string(moved.c_str(), 6), std::string("kis\0sa", 6));
+    EXPECT_EQ(std::string(word.c_str(), Console::longest_word + 1),
+              std::string(Console::longest_word + 1, '\0'));
 }
 
 // A byte that cannot start UTF-8, or a sequence that the next byte breaks, is a key at once; a

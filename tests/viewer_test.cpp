@@ -178,23 +178,23 @@ TEST(MainFlow, TheWordDecidesTheLevelForTheWholeRun) {
     }
 }
 
-// What the unlock step was handed, and where.
-const char* handed_word = nullptr;
+// What the unlock step was handed.
 std::string handed_text;
 bool remember_word(const char* arvaus) {
-    handed_word = arvaus;
     handed_text = arvaus;
     return false;
 }
 
+// The word the unlock step was handed is the flow's until the step is done, and then wiped when
+// it goes (console_test: Console.TheTypedWordIsWipedWhenItMovesAway); no copy of it is left behind in
+// the console's buffers either.
 TEST(MainFlow, TheTypedWordIsWipedOnceTheUnlockStepHasIt) {
     ScriptedIo io({.keyboard = {"kissa\r"}, .standard_input = "*\r"});
     Console console(io);
     EXPECT_EQ(hilperikkola(console, remember_word), 0);
-    ASSERT_NE(handed_word, nullptr);
     EXPECT_EQ(handed_text, "kissa");
-    const std::string left(handed_word, Console::longest_word + 1);
-    EXPECT_EQ(left, std::string(Console::longest_word + 1, '\0'));
+    const std::string_view memory(reinterpret_cast<const char*>(&console), sizeof console);
+    EXPECT_EQ(memory.find("kissa"), std::string_view::npos);
 }
 
 TEST(MainFlow, StopKeyMidLineEndsTheRunThere) {
