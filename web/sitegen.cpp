@@ -3,7 +3,6 @@
 //
 //   sitegen page TEMPLATE OUT FONT   index.html from its template: the VGA palette as CSS, the rows
 //   sitegen glyphs OUT               the code points of code page 437, for subsetting the font
-//   sitegen favicon OUT              the icon, in the banner's cyan on black
 //   sitegen manifest OUT             the web app manifest, for installing the page as an app
 //   sitegen keys OUT                 the named keys and the line's kill key, for the page's script
 
@@ -102,13 +101,6 @@ std::string glyphs() {
     return out;
 }
 
-// An H of the banner's cyan on the screen's black.
-std::string favicon() {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 16\">"
-           "<rect width=\"16\" height=\"16\" rx=\"2\" fill=\"" + css(rgb(Colour::black)) + "\"/>"
-           "<path d=\"M3 2h3v5h4V2h3v12h-3V9H6v5H3z\" fill=\"" + css(rgb(Colour::cyan)) + "\"/></svg>\n";
-}
-
 // A JavaScript string literal of bytes below 0x80.
 std::string js_string(std::string_view bytes) {
     std::string out = "'";
@@ -152,10 +144,9 @@ int main(int argc, char** argv) {
         return write(argv[3], page) ? 0 : 1;
     }
     if (mode == "glyphs" && argc == 3) return write(argv[2], glyphs()) ? 0 : 1;
-    if (mode == "favicon" && argc == 3) return write(argv[2], favicon()) ? 0 : 1;
     if (mode == "manifest" && argc == 3) return write(argv[2], manifest()) ? 0 : 1;
     if (mode == "keys" && argc == 3) return write(argv[2], keys()) ? 0 : 1;
-    std::cerr << "usage: sitegen page TEMPLATE OUT FONT | sitegen glyphs OUT | sitegen favicon OUT"
+    std::cerr << "usage: sitegen page TEMPLATE OUT FONT | sitegen glyphs OUT"
                  " | sitegen manifest OUT | sitegen keys OUT\n";
     return 2;
 }
