@@ -20,7 +20,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import terminal_test as unix  # noqa: E402
-from screen_markers import BOX_END, FAREWELL_END, PROMPT, SKIPPED, WORD  # noqa: E402
+from screen_markers import BOX_END, FAREWELL_END, PROMPT, REFUSAL, SKIPPED, WORD  # noqa: E402
 from vt import Pane  # noqa: E402
 
 WINE = os.environ.get("WINE") or shutil.which("wine")
@@ -238,6 +238,68 @@ def no_console(case):
     return None
 
 
+# The shell script a pane runs around the program under wine: a trap that notes every SIGINT the
+# shell gets, the program's standard error in a file (wine's console writes its notes there too:
+# it has no bell, and says "write_console beep" for every bell asked of it), the exit status.
+IN_A_SHELL = """trap 'echo SIGINT >> "$1/trapped"' INT
+WINEDEBUG=-all,fixme+console "$2" "$3" 2> "$1/errors"
+echo $? > "$1/status"
+exec sleep 120
+"""
+BELL = "write_console beep"
+
+
+def run_in_a_shell(case, lines):
+    """A run in IN_A_SHELL past an empty word: each of `lines` typed (a key and whether it is
+    refused), then '*' and a final key. Returns None and the shell's files by name, or what went
+    wrong."""
+    os.mkdir(case.directory)
+    case.start(80, 25, shlex.join(["sh", "-c", IN_A_SHELL, "sh", case.directory, WINE,
+                                   case.program]))
+    errors = os.path.join(case.directory, "errors")
+    deadline = time.monotonic() + unix.WAIT
+    while not (os.path.exists(errors) and PROMPT in open(errors, encoding="utf-8").read()):
+        if time.monotonic() > deadline:
+            return "the unlock prompt did not come", {}
+        time.sleep(0.02)
+    case.tmux.type(case.name, "\r")
+    screen = case.wait(BOX_END, "the key hint")
+    for key, refused in lines:
+        case.tmux.type(case.name, key + "\r")
+        screen = case.tmux.wait_for(
+            case.name, lambda s, before=screen: s != before and (REFUSAL in s) == refused,
+            "the refusal of " + key if refused else "page " + key)
+    case.tmux.type(case.name, "*\r")
+    case.wait(FAREWELL_END, "the farewell")
+    case.tmux.type(case.name, "x")
+    if unix.read_when_there(os.path.join(case.directory, "status")) != "0":
+        return "the program did not end with status 0", {}
+    files = {}
+    for name in ("trapped", "errors"):
+        path = os.path.join(case.directory, name)
+        files[name] = open(path, encoding="utf-8").read() if os.path.exists(path) else ""
+    return None, files
+
+
+def no_signal_to_the_shell(case):
+    """A whole run, without Ctrl-C, sends the shell that started it no SIGINT. (A Ctrl-C typed
+    does reach it, even where the program takes Ctrl-C as a key: wine's console leaves the
+    terminal's own Ctrl-C signal on, and that goes to all of its foreground processes.)"""
+    problem, files = run_in_a_shell(case, [("a", False), ("Q", True)])
+    if problem is None and files["trapped"]:
+        problem = "the shell got SIGINT"
+    return problem
+
+
+def bell_of_a_refusal(case):
+    """Each refusal asks the console for one bell, through its processed output; a page for
+    none."""
+    problem, files = run_in_a_shell(case, [("Q", True), ("a", False), ("1", True)])
+    if problem is None and files["errors"].count(BELL) != 2:
+        problem = f"{files['errors'].count(BELL)} bells asked for, not 2:\n{files['errors']}"
+    return problem
+
+
 SPECIAL = [
     ("the word is not echoed", word_not_echoed),
     ("Ctrl-C at the unlock prompt is a key", ctrl_c_at_the_prompt),
@@ -245,6 +307,8 @@ SPECIAL = [
     ("Ctrl-C in a typed line ends the program, the console given back", ctrl_c_in_a_typed_line),
     ("Esc kills a line, ä is one key, an arrow is the final key", keys_of_the_console),
     ("no console, input from a pipe: plain UTF-8 streams, its end ends the run", no_console),
+    ("a run sends the shell that started it no SIGINT", no_signal_to_the_shell),
+    ("each refusal asks the console for a bell, a page none", bell_of_a_refusal),
 ]
 
 
