@@ -2,6 +2,7 @@
 
 #include "dos/far.hpp"
 #include "dos/memory.hpp"
+#include "dos/video.hpp"
 
 // Argon2's memory in memory from DOS, a block copied in and out at a time.
 namespace {
@@ -18,6 +19,10 @@ public:
         dos::copy_out(&block, at(index), sizeof block);
     }
     void release() override { memory_.release(); }
+    // The derivation takes seconds on a PC of DOS's day: a quarter turn every 32 blocks.
+    void progress(std::uint32_t done, std::uint32_t) override {
+        if (done % 32 == 0) video::spin(done / 32);
+    }
 
 private:
     dos::Far at(std::uint32_t index) const {

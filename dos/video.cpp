@@ -90,6 +90,13 @@ void video::show(const Screen& screen) {
     set_cursor(last_row, last_col);
 }
 
+void video::spin(unsigned turn) {
+    constexpr char spinner[] = {'|', '/', '-', '\\'};
+    const Cell glyph{static_cast<unsigned char>(spinner[turn % 4]), Screen::startup_attribute};
+    const std::uint16_t offset = (last_row * Screen::width + last_col) * sizeof(Cell);
+    dos::copy_out(&glyph, Far::at(text_memory, offset), sizeof glyph);
+}
+
 void video::give_back() {
     if (!taken) return;
     taken = false;
