@@ -20,7 +20,7 @@ std::span<const std::uint8_t> sivumuisti::lue(std::span<const std::uint8_t> rake
 bool sivumuisti::varaa(std::size_t koko) { return koko <= avatut.size(); }
 
 void sivumuisti::kirjoita(std::size_t alku, std::span<const std::uint8_t> teksti) {
-    std::ranges::copy(teksti, avatut.begin() + static_cast<std::ptrdiff_t>(alku));
+    std::copy(teksti.begin(), teksti.end(), avatut.begin() + static_cast<std::ptrdiff_t>(alku));
 }
 
 std::span<const std::uint8_t> sivumuisti::lue_avattu(std::size_t alku, std::size_t koko) {
