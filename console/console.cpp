@@ -60,7 +60,7 @@ void Console::write(Stream stream, std::string_view text) {
 
 void Console::TypedWord::forget() { wipe(keys_.data(), keys_.size()); }
 
-Console::TypedWord Console::getpass(std::string_view prompt) {
+Console::TypedWord Console::getpass(std::string_view prompt, Stream line_end) {
     io_.hide_keys(true);
     write(Stream::error, prompt);
     discard_typeahead();
@@ -80,7 +80,7 @@ Console::TypedWord Console::getpass(std::string_view prompt) {
     }
     io_.hide_keys(false);
     forget_read(keyboard());
-    write(Stream::output, "\n");
+    write(line_end, "\n");
     discard_typeahead();
     return word;
 }

@@ -46,8 +46,10 @@ public:
         std::array<char, longest_word + 1> keys_{};
     };
 
-    // Reads a word of at most `longest_word` keys from the keyboard without echo.
-    TypedWord getpass(std::string_view prompt);
+    // Reads a word of at most `longest_word` keys from the keyboard without echo. The prompt goes
+    // to standard error, the line end after the word to `line_end`: a run has always written it
+    // to standard output, and a page printed as text wants it with the prompt.
+    TypedWord getpass(std::string_view prompt, Stream line_end = Stream::output);
     // The next byte of standard input (0-255), or eof once it has ended.
     int fgetc();
     // Waits for one key of the keyboard, without echo.

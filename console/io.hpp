@@ -10,15 +10,20 @@ class Screen;
 // Io: where the console's bytes come from and go to, one implementation per edition (a terminal,
 // the Windows console, a web page, DOS) and one for tests (scripted_io.hpp).
 //
-// To add an edition, write a class that derives from Io and a main that runs the flow over it:
+// To add an edition, write a class that derives from Io, and a main that reads the command line
+// and hands it to aja of viewer/valitsimet.hpp with the edition's Io and standard streams:
 //
-//     int main() {
-//         MyIo io;                             // takes the screen and the keyboard
-//         Console console(io);                 // the screen model and the console services
-//         return hilperikkola(console, avaa);  // ~Console presents the last screen, then
-//     }                                        // ~MyIo gives the user's screen back
+//     int main(int argc, char** argv) {
+//         const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+//         return aja<MyIo, MyStreams>(lue_komento(arguments), the_users_language());
+//     }
 //
-// and give it a line in the top CMakeLists.txt's table of editions. What an edition owes:
+// For the game aja makes `MyIo io(language)`, which takes the screen and the keyboard, and a
+// Console on it, and runs the flow; ~Console presents the last screen, then ~MyIo gives the
+// user's screen back. For a page printed as text it makes `MyIo io(language, MyIo::Kind::plain)`,
+// which draws nothing, puts no stream on the screen and reads only the unlock word; for the usage
+// and the version only a `MyStreams`, a Streams that touches no screen at all. Give the edition a
+// line in the top CMakeLists.txt's table of editions. What an edition owes:
 // - present() shows the model as it is now: the console calls it before every read and at its
 //   end, so an edition draws nothing else and never needs a timer.
 // - read() blocks until at least one byte is there, or returns 0 at the end of its input. The
@@ -32,6 +37,14 @@ class Screen;
 enum class Stream { output, error };
 enum class Input { keyboard, standard };
 
+// Text for standard output and error, as UTF-8: an edition writes it in the encoding its reader
+// expects. The options print through it before any Io is made.
+class Streams {
+public:
+    virtual ~Streams() = default;
+    virtual void write(Stream stream, std::string_view utf8) = 0;
+};
+
 // The terminal's own editing keys for a typed line.
 struct EditKeys {
     unsigned char erase = 0x7F;
@@ -39,14 +52,12 @@ struct EditKeys {
     unsigned char end = 0x04;   // Ctrl-D
 };
 
-class Io {
+class Io : public Streams {
 public:
-    virtual ~Io() = default;
 
     // True when the stream is the terminal, so that its text belongs on the screen.
     virtual bool on_screen(Stream stream) const = 0;
-    // Text of a stream that is not the terminal, as UTF-8.
-    virtual void write(Stream stream, std::string_view utf8) = 0;
+    // Text of a stream that is not the terminal, as UTF-8 (Streams::write).
 
     // True when standard input is typed at the terminal: line editing and echo are ours to do.
     virtual bool typed() const = 0;

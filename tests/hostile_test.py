@@ -736,6 +736,114 @@ for fds, unseen in CLOSED:
 
 
 # ---------------------------------------------------------------------------------------------
+# The options: read before anything touches the terminal
+
+PAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "viewer", "pages")
+USAGE = {"en": "Usage: hilperikkola", "fi": "Käyttö: hilperikkola"}
+
+
+def page_file(letter):
+    with open(os.path.join(PAGES, "lower" if letter.islower() else "upper", f"{letter}.txt"),
+              "rb") as f:
+        return f.read()
+
+
+def options_run(args, env=None, data=b""):
+    """The program without a terminal: (status, standard output, standard error)."""
+    run = subprocess.run([pty_program.PROGRAM, *args], input=data, capture_output=True,
+                         start_new_session=True, timeout=WAIT,
+                         env={"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "LOCPATH": LOCALE_DIR,
+                              **(env or {})})
+    return run.returncode, run.stdout, run.stderr
+
+
+@case("--sivu a: the page file on standard output, and nothing else")
+def page_as_text():
+    got = options_run(["--sivu", "a"])
+    expect(got == (0, page_file("a"), b""), f"gave {got[0]}, {got[1][:60]!r}, {got[2][:60]!r}")
+
+
+@case("--sivu A: the page after the word, the first line of standard input", needs_word=True)
+def upper_page_as_text():
+    got = options_run(["--sivu", "A"], data=WORD + b"\nb*\n")
+    expect(got[:2] == (0, page_file("A")), f"gave {got[0]}, {got[1][:60]!r}")
+
+
+@case("--sivu A with a wrong word: status 1, a line, no page")
+def wrong_word_page():
+    status, out, err = options_run(["--sivu", "A"], data=b"kissa\n")
+    expect((status, out) == (1, b""), f"gave {status}, {out[:60]!r}")
+    expect(err.endswith(b"wrong unlock word, page A stays locked\n"), f"said {err!r}")
+
+
+@case("--sivu k in an 8-bit locale: the page in its charset")
+def page_in_latin_1():
+    status, out, _ = options_run(["--sivu", "k"], {"LANG": "fi_FI.ISO-8859-1"})
+    expect((status, out) == (0, page_file("k").decode().encode("latin-1")),
+           f"gave {status}, {out[:60]!r}")
+
+
+# (the locale's variables, the language of the usage): LC_ALL, then LC_MESSAGES, then LANG.
+LANGUAGES = [({"LANG": "fi_FI.UTF-8"}, "fi"), ({"LANG": "C.UTF-8"}, "en"),
+             ({"LC_ALL": "C", "LANG": "fi_FI.UTF-8"}, "en"),
+             ({"LC_MESSAGES": "fi_FI", "LANG": "C"}, "fi"), ({"LANG": "fil_PH.UTF-8"}, "en")]
+
+
+def language_case(env, language):
+    def run():
+        status, out, err = options_run(["--help"], env)
+        expect((status, err) == (0, b"") and out.decode().startswith(USAGE[language]),
+               f"gave {status}, {out[:40]!r}, {err[:40]!r}")
+    return run
+
+
+for env, language in LANGUAGES:
+    case(f"--help in the language of {' '.join(f'{k}={v}' for k, v in env.items())}")(
+        language_case(env, language))
+
+
+# On its terminal, an option prints its text and nothing else: no clear, no colours, the
+# terminal's modes untouched. (arguments, status, the first line)
+OPTIONS_ON_TERMINAL = [(["--bogus"], 2, "hilperikkola: unknown option '--bogus'"),
+                       (["kissa"], 2, "hilperikkola: unexpected argument 'kissa'"),
+                       (["--help"], 0, USAGE["en"] + " [-h | -V | --sivu X]"),
+                       (["--sivu", "b"], 0, page_file("b").decode().split("\n")[0])]
+
+
+def option_on_terminal_case(args, status, first):
+    def run():
+        with Program(args=args) as p:
+            got = p.wait_end()
+            expect(os.WIFEXITED(got) and os.WEXITSTATUS(got) == status,
+                   f"{describe(got)}, wanted exit status {status}")
+            text = bytes(p.out).decode("utf-8", "replace")
+            expect("\x1b" not in text, f"escape sequences on the terminal: {text[:80]!r}")
+            expect(text.split("\r\n")[0] == first, f"the first line is {text[:80]!r}")
+            if status == 2:
+                expect(USAGE["en"] in text, "no usage after the message")
+            expect_modes(p.modes(), p.user, "after the end")
+    return run
+
+
+for args, status, first in OPTIONS_ON_TERMINAL:
+    case(f"{' '.join(args)} on the terminal: its text only")(
+        option_on_terminal_case(args, status, first))
+
+
+@case("--sivu A on the terminal: the word unseen, then the page", needs_word=True)
+def upper_page_on_terminal():
+    with Program(args=["--sivu", "A"]) as p:
+        p.wait_for("Unlock word for page A:")
+        expect_program_modes(p.modes(), "while the word is read")
+        p.type(WORD + b"\r")
+        expect_clean_end(p, p.wait_end())
+        text = bytes(p.out).decode("utf-8", "replace")
+        expect(WORD.decode() not in text, "the word was echoed")
+        expect("\x1b" not in text, f"escape sequences on the terminal: {text[:80]!r}")
+        expect(page_file("A").decode().split("\n")[0] in text, "no page A")
+
+
+# ---------------------------------------------------------------------------------------------
 # The digest tool at its prompt
 
 TOOL = ""  # hilperikkola-salasana, from the command line

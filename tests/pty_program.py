@@ -152,11 +152,12 @@ class Program:
     program runs in a process group of its own in the foreground, so that Ctrl-Z can stop it
     (the kernel ignores terminal stops in a group that no shell watches). Without
     `controlling`, the pty is its standard streams but not its controlling terminal: it has
-    none. `closed` names standard descriptors it starts without, `limits` resource limits."""
+    none. `closed` names standard descriptors it starts without, `limits` resource limits,
+    `args` the arguments it gets."""
 
     def __init__(self, columns=80, rows=25, modes=cooked, term="xterm-256color", stdin=None,
                  stdout=None, job=False, extra_env=None, program=None, controlling=True,
-                 closed=(), limits=()):
+                 closed=(), limits=(), args=()):
         self.master, self.slave = os.openpty()
         self.job = job
         set_size(self.master, columns, rows)
@@ -175,6 +176,7 @@ class Program:
         env = {name: value for name, value in env.items() if value is not None}
         self.program = program or PROGRAM
         self.controlling, self.closed, self.limits = controlling, closed, limits
+        self.args = list(args)
         self.pid = os.fork()
         if self.pid == 0:
             self.exec_child(stdin, stdout, env)
@@ -206,7 +208,7 @@ class Program:
             signal.pthread_sigmask(signal.SIG_SETMASK, [])
             resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT leaves no core file
             os.chdir("/")
-            os.execve(self.program, [self.program], env)
+            os.execve(self.program, [self.program] + self.args, env)
         finally:
             os._exit(127)
 

@@ -1,10 +1,12 @@
-#include "console/console.hpp"
-#include "viewer/hilperikkola.hpp"
-#include "viewer/salasana.hpp"
+#include "viewer/valitsimet.hpp"
 #include "unix/terminal.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -16,11 +18,24 @@ void open_closed_standard_descriptors() {
     }
 }
 
+// The language of the messages, as the locale's variables name it in the order they count.
+Language locale_language() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        const std::string_view locale(value);
+        const bool finnish = locale.starts_with("fi") &&
+                             (locale.size() == 2 || std::string_view("_.@").find(locale[2]) !=
+                                                        std::string_view::npos);
+        return finnish ? Language::finnish : Language::english;
+    }
+    return Language::english;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     open_closed_standard_descriptors();
-    Terminal terminal;
-    Console console(terminal);
-    return hilperikkola(console, avaa);
+    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    return aja<Terminal, TextStreams>(lue_komento(arguments), locale_language());
 }

@@ -64,7 +64,19 @@ bool colour_wanted() {
 
 }  // namespace
 
-Terminal::Terminal() : renderer_({.colour = colour_wanted()}) {
+void TextStreams::write(Stream stream, std::string_view utf8) {
+    send(stream == Stream::output ? STDOUT_FILENO : STDERR_FILENO, utf8);
+}
+
+void TextStreams::send(int fd, std::string_view utf8) {
+    if (charset_.converts())
+        write_all(fd, charset_.from_utf8(utf8));
+    else
+        write_all(fd, utf8);
+}
+
+Terminal::Terminal(Language, Kind kind)
+    : plain_(kind == Kind::plain), renderer_({.colour = colour_wanted()}) {
     restore::install();
     // Non-blocking, so that a signal's handler never waits for a terminal that has stopped
     // reading; the normal paths wait in poll instead.
@@ -78,8 +90,8 @@ Terminal::Terminal() : renderer_({.colour = colour_wanted()}) {
         return;
     }
 
-    output_on_screen_ = is_controlling_terminal(STDOUT_FILENO);
-    error_on_screen_ = is_controlling_terminal(STDERR_FILENO);
+    output_on_screen_ = !plain_ && is_controlling_terminal(STDOUT_FILENO);
+    error_on_screen_ = !plain_ && is_controlling_terminal(STDERR_FILENO);
     input_typed_ = is_controlling_terminal(STDIN_FILENO);
 
     program_ = user_;
@@ -88,12 +100,16 @@ Terminal::Terminal() : renderer_({.colour = colour_wanted()}) {
     program_.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
     program_.c_cc[VMIN] = 1;
     program_.c_cc[VTIME] = 0;
+    lines_ = user_;
+    lines_.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ISIG;
+    lines_.c_iflag |= ICRNL;
 
     if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
-    restore::guard(tty_, user_, reset_bytes);
+    restore::guard(tty_, user_, plain_ ? std::string_view() : reset_bytes);
     set_handler(SIGCONT, on_wakeup);
     set_handler(SIGWINCH, on_wakeup);
-    tcsetattr(tty_, TCSANOW, &program_);
+    // A plain terminal keeps the user's modes until the program reads from it.
+    if (!plain_) use_modes(program_);
 
     winsize size{};
     if (ioctl(tty_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
@@ -103,7 +119,7 @@ Terminal::Terminal() : renderer_({.colour = colour_wanted()}) {
 Terminal::~Terminal() {
     hide_keys(false);
     if (tty_ < 0) return;
-    write_all(tty_, reset_bytes);
+    if (!plain_) write_all(tty_, reset_bytes);
     restore::now();
     for (const int sig : {SIGCONT, SIGWINCH}) set_handler(sig, SIG_DFL);
     for (int& fd : wake_pipe) {
@@ -117,16 +133,7 @@ bool Terminal::on_screen(Stream stream) const {
     return stream == Stream::output ? output_on_screen_ : error_on_screen_;
 }
 
-void Terminal::write(Stream stream, std::string_view utf8) {
-    send(stream == Stream::output ? STDOUT_FILENO : STDERR_FILENO, utf8);
-}
-
-void Terminal::send(int fd, std::string_view utf8) {
-    if (charset_.converts())
-        write_all(fd, charset_.from_utf8(utf8));
-    else
-        write_all(fd, utf8);
-}
+void Terminal::write(Stream stream, std::string_view utf8) { streams_.write(stream, utf8); }
 
 EditKeys Terminal::edit_keys() const {
     EditKeys keys;
@@ -143,13 +150,15 @@ EditKeys Terminal::edit_keys() const {
 std::size_t Terminal::read(Input input, char* buffer, std::size_t size, bool signals) {
     const int fd = input == Input::keyboard && tty_ >= 0 ? tty_ : STDIN_FILENO;
     const bool from_terminal = tty_ >= 0 && (fd == tty_ || input_typed_);
+    if (from_terminal && plain_) use_modes(input == Input::keyboard ? program_ : lines_);
     if (from_terminal && !signals) set_signals(false);
+    Charset& charset = streams_.charset();
     std::size_t got = 0;
-    if (charset_.converts()) {
+    if (charset.converts()) {
         std::array<char, 512> raw;
         const std::size_t want = std::clamp<std::size_t>(size / Charset::growth, 1, raw.size());
         const std::size_t n = read_bytes(fd, raw.data(), want);
-        got = charset_.to_utf8(raw.data(), n, buffer);
+        got = charset.to_utf8(raw.data(), n, buffer);
         wipe(raw.data(), n);  // it may have held the unlock word
     } else {
         got = read_bytes(fd, buffer, size);
@@ -201,7 +210,13 @@ void Terminal::hide_keys(bool hidden) {
 
 void Terminal::present(const Screen& screen) {
     shown_ = &screen;
-    if (tty_ >= 0) send(tty_, renderer_.frame(screen));
+    if (tty_ >= 0 && !plain_) streams_.send(tty_, renderer_.frame(screen));
+}
+
+void Terminal::use_modes(termios& modes) {
+    if (applied_ == &modes) return;
+    applied_ = &modes;
+    tcsetattr(tty_, TCSANOW, &modes);
 }
 
 // Ctrl-C and Ctrl-\ end the program while a line is typed, and are ordinary keys otherwise.
@@ -209,6 +224,7 @@ void Terminal::present(const Screen& screen) {
 void Terminal::set_signals(bool on) {
     program_.c_cc[VINTR] = on ? user_.c_cc[VINTR] : _POSIX_VDISABLE;
     program_.c_cc[VQUIT] = on ? user_.c_cc[VQUIT] : _POSIX_VDISABLE;
+    applied_ = &program_;
     tcsetattr(tty_, TCSANOW, &program_);
 }
 
@@ -218,7 +234,7 @@ void Terminal::handle_wakeups() {
     for (ssize_t n; (n = ::read(wake_pipe[0], why, sizeof why)) > 0;) {
         for (ssize_t i = 0; i < n; ++i) (why[i] == 'w' ? resized : resumed) = true;
     }
-    if (resumed) tcsetattr(tty_, TCSANOW, &program_);
+    if (resumed && applied_) tcsetattr(tty_, TCSANOW, applied_);
     winsize size{};
     if ((resized || resumed) && ioctl(tty_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 &&
         size.ws_row > 0)
@@ -228,5 +244,5 @@ void Terminal::handle_wakeups() {
 
 void Terminal::repaint() {
     renderer_.invalidate();
-    if (shown_) send(tty_, renderer_.frame(*shown_));
+    if (shown_ && !plain_) streams_.send(tty_, renderer_.frame(*shown_));
 }

@@ -1,10 +1,14 @@
-#include "console/console.hpp"
-#include "viewer/hilperikkola.hpp"
-#include "viewer/salasana.hpp"
+#include "viewer/valitsimet.hpp"
 #include "windows/windows_console.hpp"
 
-int main() {
-    WindowsConsole windows_console;
-    Console console(windows_console);
-    return hilperikkola(console, avaa);
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    const Language language =
+        PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_FINNISH ? Language::finnish
+                                                                   : Language::english;
+    return aja<WindowsConsole, StandardStreams>(lue_komento(arguments, true), language);
 }

@@ -102,10 +102,24 @@ void append(std::string& keys, std::string_view more) {
 
 }  // namespace
 
-WindowsConsole::WindowsConsole() {
+// A console takes UTF-16 whatever its code page; a file or a pipe gets the UTF-8 as it is.
+void StandardStreams::write(Stream stream, std::string_view utf8) {
+    const HANDLE handle = GetStdHandle(stream == Stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    if (!is_console(handle) || utf8.empty()) {
+        write_all(handle, utf8);
+        return;
+    }
+    const int size = static_cast<int>(utf8.size());
+    std::wstring text(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.data(), static_cast<int>(text.size()));
+    DWORD written = 0;
+    WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+WindowsConsole::WindowsConsole(Language, Kind kind) : plain_(kind == Kind::plain) {
     const HANDLE standard_input = GetStdHandle(STD_INPUT_HANDLE);
-    output_on_screen_ = is_console(GetStdHandle(STD_OUTPUT_HANDLE));
-    error_on_screen_ = is_console(GetStdHandle(STD_ERROR_HANDLE));
+    output_on_screen_ = !plain_ && is_console(GetStdHandle(STD_OUTPUT_HANDLE));
+    error_on_screen_ = !plain_ && is_console(GetStdHandle(STD_ERROR_HANDLE));
     input_typed_ = is_console(standard_input);
 
     input_ = open_console(L"CONIN$");
@@ -153,7 +167,7 @@ bool WindowsConsole::on_screen(Stream stream) const {
 }
 
 void WindowsConsole::write(Stream stream, std::string_view utf8) {
-    write_all(GetStdHandle(stream == Stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE), utf8);
+    StandardStreams().write(stream, utf8);
 }
 
 // Backspace erases; Esc and Ctrl-U both arrive as the kill key; Ctrl-Z with Enter ends input.
@@ -231,7 +245,7 @@ void WindowsConsole::discard_typeahead() {
 
 void WindowsConsole::present(const Screen& screen) {
     shown_ = &screen;
-    if (output_ == INVALID_HANDLE_VALUE) return;
+    if (output_ == INVALID_HANDLE_VALUE || plain_) return;
     paint();
     const auto bells = screen.bells_since(bells_);
     bells_ = screen.bells();
@@ -247,7 +261,7 @@ void WindowsConsole::present(const Screen& screen) {
 // scrolled back through the buffer is brought back to the screen.
 void WindowsConsole::paint() {
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (!shown_ || !GetConsoleScreenBufferInfo(output_, &info)) return;
+    if (!shown_ || plain_ || !GetConsoleScreenBufferInfo(output_, &info)) return;
     const SHORT columns = info.srWindow.Right - info.srWindow.Left + 1;
     const SHORT rows = info.srWindow.Bottom - info.srWindow.Top + 1;
     SMALL_RECT window;

@@ -2,6 +2,7 @@
 
 #include "windows/console_keys.hpp"
 #include "console/io.hpp"
+#include "console/language.hpp"
 
 #include <cstdint>
 #include <string>
@@ -20,9 +21,18 @@
 // from standard input. The user's console modes, colours and cursor come back on every way out:
 // destruction, exit, and a control event (Ctrl-C, Ctrl-Break, closing the window, logoff,
 // shutdown).
+// Plain, nothing is drawn and every text goes to its stream: for a page printed as text, whose
+// unlock word is still read from the console's keys.
+// Standard output and error as text: on the console as its own characters, elsewhere as UTF-8.
+class StandardStreams final : public Streams {
+public:
+    void write(Stream stream, std::string_view utf8) override;
+};
+
 class WindowsConsole final : public Io {
 public:
-    WindowsConsole();
+    enum class Kind { drawn, plain };
+    explicit WindowsConsole(Language language, Kind kind = Kind::drawn);
     ~WindowsConsole() override;
     WindowsConsole(const WindowsConsole&) = delete;
     WindowsConsole& operator=(const WindowsConsole&) = delete;
@@ -41,6 +51,7 @@ private:
     void paint();
     bool window_resized() const;
 
+    bool plain_ = false;
     HANDLE input_ = INVALID_HANDLE_VALUE;   // the console's keyboard
     HANDLE output_ = INVALID_HANDLE_VALUE;  // its screen buffer
     bool output_on_screen_ = false;
