@@ -43,6 +43,7 @@ Console::~Console() { io_.present(screen_); }
 
 void Console::cprintf(std::string_view text) {
     for (const char c : text) screen_.put_direct(static_cast<unsigned char>(c));
+    if (!io_.draws()) write_utf8(io_, Stream::screen, text);
 }
 
 void Console::puts(std::string_view text) {

@@ -34,7 +34,8 @@ class Screen;
 //   out: the normal end, the interrupt keys, a signal, a stop, a lost terminal.
 // - Text for a stream that is not the screen goes out as write() gives it, UTF-8, in the
 //   encoding its reader expects (the locale's charset, code page 437 on DOS).
-enum class Stream { output, error };
+// The standard streams, and the screen itself where it is a stream of text (Io::draws).
+enum class Stream { output, error, screen };
 enum class Input { keyboard, standard };
 
 // Text for standard output and error, as UTF-8: an edition writes it in the encoding its reader
@@ -57,6 +58,10 @@ public:
 
     // True when the stream is the terminal, so that its text belongs on the screen.
     virtual bool on_screen(Stream stream) const = 0;
+    // False where the screen cannot be drawn on but only written to, as a dumb terminal: what
+    // the console draws directly goes to write(Stream::screen) as text too, and present() shows
+    // nothing.
+    virtual bool draws() const { return true; }
     // Text of a stream that is not the terminal, as UTF-8 (Streams::write).
 
     // True when standard input is typed at the terminal: line editing and echo are ours to do.

@@ -10,7 +10,7 @@ bool ScriptedIo::on_screen(Stream stream) const {
 }
 
 void ScriptedIo::write(Stream stream, std::string_view utf8) {
-    (stream == Stream::output ? output : error) += utf8;
+    (stream == Stream::output ? output : stream == Stream::error ? error : plain_screen) += utf8;
 }
 
 std::size_t ScriptedIo::read(Input input, char* buffer, std::size_t size, bool) {

@@ -24,11 +24,13 @@ public:
         bool keyboard_is_standard_input = false;
         bool output_on_screen = true;
         bool error_on_screen = true;
+        bool draws = true;  // false: a screen that is a stream of text, as a dumb terminal
     };
 
     explicit ScriptedIo(Script script) : script_(std::move(script)) {}
 
     bool on_screen(Stream stream) const override;
+    bool draws() const override { return script_.draws; }
     void write(Stream stream, std::string_view utf8) override;
     bool typed() const override { return script_.typed; }
     bool keyboard_is_standard_input() const override { return script_.keyboard_is_standard_input; }
@@ -39,6 +41,7 @@ public:
 
     std::string output;  // standard output where it is not the screen
     std::string error;
+    std::string plain_screen;  // what went to a screen that does not draw
     // The screen each time the program waited, and the first wait that found the script used up:
     // what a user sees while the program waits for keys nobody has typed yet.
     std::vector<std::string> waits;

@@ -457,8 +457,8 @@ for name, value, coloured in NO_COLOR_VALUES:
     case(name)(no_color_case(value, coloured))
 
 
-TERMINALS = [("TERM=dumb", "dumb", 80, 25), ("a 40 x 12 terminal", "xterm-256color", 40, 12),
-             ("TERM=dumb, 40 x 12", "dumb", 40, 12), ("a 132 x 50 terminal", "xterm", 132, 50)]
+TERMINALS = [("a 40 x 12 terminal", "xterm-256color", 40, 12),
+             ("a 132 x 50 terminal", "xterm", 132, 50)]
 
 
 def screens_of_run(term, columns, rows):
@@ -490,6 +490,40 @@ def terminal_case(term, columns, rows):
 
 for name, term, columns, rows in TERMINALS:
     case(f"a whole run on {name}")(terminal_case(term, columns, rows))
+
+
+# A terminal the program cannot address gets the run as a stream of text: every text in the
+# order it comes, the bell as a byte, no escape sequence; the word unseen, and typed lines edited
+# and echoed by the terminal itself. (name, TERM, columns, rows)
+DUMB_TERMINALS = [("TERM=dumb", "dumb", 80, 25), ("TERM=dumb, 40 x 12", "dumb", 40, 12),
+                  ("TERM empty", "", 80, 25), ("TERM unset", None, 80, 25)]
+
+
+def dumb_case(term, columns, rows):
+    def run():
+        with Program(term=term, columns=columns, rows=rows) as p:
+            at_prompt(p)
+            expect(echo_off(p), "echo on while the word is typed")
+            for keys, text in RUN[1:]:
+                p.type(keys)
+                p.wait_for(text)
+                if text == BOX:
+                    expect(WORD not in p.since_mark(), "the word was echoed")
+                    lflag = p.modes()[3]
+                    expect(lflag & termios.ECHO and lflag & termios.ICANON,
+                           f"a line is typed in lflag {lflag:#o}, not the terminal's own echo")
+            p.type(b"x")
+            expect_clean_end(p, p.wait_end())
+            text = bytes(p.out).decode("utf-8", "replace")
+            expect("\x1b" not in text, f"an escape sequence: {text[text.find(chr(27)):][:20]!r}")
+            for wanted in ("JOS KÄYTÄT TÄTÄ WINDOWSISSA", PROMPT, BOX, "a\r\n", KEHOTE, "\a",
+                           REFUSAL, FAREWELL):
+                expect(wanted in text, f"no {wanted!r} in the stream")
+    return run
+
+
+for name, term, columns, rows in DUMB_TERMINALS:
+    case(f"a whole run on {name}: a stream of text")(dumb_case(term, columns, rows))
 
 
 # ---------------------------------------------------------------------------------------------

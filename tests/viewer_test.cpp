@@ -7,6 +7,7 @@
 #include "viewer/salasana.hpp"
 #include "console/scripted_io.hpp"
 #include "viewer/pages/sivut.hpp"
+#include "viewer/tekstit.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ struct Session {
     std::vector<std::string> wait_colours;
     std::size_t idle = 0;
     std::string output;
+    std::string plain_screen;
     std::string screen;
     int row = 0, col = 0;
     std::uint64_t bells = 0;
@@ -66,6 +68,7 @@ Session run(ScriptedIo::Script script) {
     r.wait_colours = io.wait_colours;
     r.idle = io.first_idle.value_or(io.waits.size() - 1);
     r.output = io.output;
+    r.plain_screen = io.plain_screen;
     return r;
 }
 
@@ -203,6 +206,23 @@ TEST(MainFlow, StopKeyMidLineEndsTheRunThere) {
     EXPECT_NE(r.output.find(a + "\n\n" + b + "\n\n\n\n\n"), std::string::npos);
     EXPECT_EQ(r.output.find(utf8(*sivut('c'))), std::string::npos);
     EXPECT_TRUE(r.output.ends_with("Lue myös herjat A-Z kirjainten takaa!!\nPaina jotain näppäintä, lopetetaan ohjelma.\n"));
+}
+
+// A dumb terminal: what is drawn directly comes as text to the screen, in the order it was drawn,
+// bell and all; the streams go as they would redirected.
+TEST(MainFlow, OnAScreenThatDoesNotDrawTheDirectTextsAreAStream) {
+    const Session r = run({.keyboard = {"\r"}, .standard_input = "a1*", .typed = false,
+                           .output_on_screen = false, .error_on_screen = false, .draws = false});
+    std::string banner;
+    for (const std::string_view rivi : tekstit::banneri) banner += utf8(rivi);
+    // The refusal's control bytes (its bell, its line feeds) go as they are.
+    const std::string kielto = "\a" + utf8(tekstit::kielto.substr(1)), kehote = utf8(tekstit::kehote);
+    EXPECT_TRUE(r.plain_screen.starts_with(banner + kehote)) << r.plain_screen.substr(0, 200);
+    EXPECT_NE(r.plain_screen.find(kehote + utf8(tekstit::kehote_lopetus) + kielto + kehote),
+              std::string::npos);
+    EXPECT_EQ(r.plain_screen.find("\x1b"), std::string::npos);
+    EXPECT_NE(r.output.find(utf8(*sivut('a'))), std::string::npos);
+    EXPECT_EQ(r.output.find(kehote), std::string::npos);
 }
 
 TEST(MainFlow, EndOfInputEndsTheRunWithTheFarewell) {

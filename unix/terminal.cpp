@@ -57,6 +57,12 @@ void write_all(int fd, std::string_view bytes) {
     }
 }
 
+// A terminal that TERM says nothing of, or calls dumb, may not understand a cursor move.
+bool addressable() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+}
+
 bool colour_wanted() {
     const char* no_color = std::getenv("NO_COLOR");
     return no_color == nullptr || *no_color == '\0';
@@ -65,7 +71,7 @@ bool colour_wanted() {
 }  // namespace
 
 void TextStreams::write(Stream stream, std::string_view utf8) {
-    send(stream == Stream::output ? STDOUT_FILENO : STDERR_FILENO, utf8);
+    send(stream == Stream::error ? STDERR_FILENO : STDOUT_FILENO, utf8);
 }
 
 void TextStreams::send(int fd, std::string_view utf8) {
@@ -76,7 +82,7 @@ void TextStreams::send(int fd, std::string_view utf8) {
 }
 
 Terminal::Terminal(Language, Kind kind)
-    : plain_(kind == Kind::plain), renderer_({.colour = colour_wanted()}) {
+    : plain_(kind == Kind::plain || !addressable()), renderer_({.colour = colour_wanted()}) {
     restore::install();
     // Non-blocking, so that a signal's handler never waits for a terminal that has stopped
     // reading; the normal paths wait in poll instead.
@@ -133,7 +139,12 @@ bool Terminal::on_screen(Stream stream) const {
     return stream == Stream::output ? output_on_screen_ : error_on_screen_;
 }
 
-void Terminal::write(Stream stream, std::string_view utf8) { streams_.write(stream, utf8); }
+void Terminal::write(Stream stream, std::string_view utf8) {
+    if (stream == Stream::screen)
+        streams_.send(tty_, utf8);
+    else
+        streams_.write(stream, utf8);
+}
 
 EditKeys Terminal::edit_keys() const {
     EditKeys keys;

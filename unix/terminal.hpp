@@ -27,7 +27,8 @@ private:
 // terminal modes come back on every way out, and while the program is stopped.
 // Plain, the terminal is a stream of text: nothing is drawn, every text goes out as it is
 // written, and typed lines are the terminal's own, edited and echoed by it; the unlock word and
-// the final key are still read without echo.
+// the final key are still read without echo. A terminal that cannot be addressed (TERM unset,
+// empty or dumb) is always plain.
 class Terminal final : public Io {
 public:
     enum class Kind { drawn, plain };
@@ -37,6 +38,7 @@ public:
     Terminal& operator=(const Terminal&) = delete;
 
     bool on_screen(Stream stream) const override;
+    bool draws() const override { return !plain_; }
     void write(Stream stream, std::string_view utf8) override;
     bool typed() const override { return input_typed_ && !plain_; }
     bool keyboard_is_standard_input() const override { return tty_ < 0; }

@@ -104,7 +104,8 @@ void append(std::string& keys, std::string_view more) {
 
 // A console takes UTF-16 whatever its code page; a file or a pipe gets the UTF-8 as it is.
 void StandardStreams::write(Stream stream, std::string_view utf8) {
-    const HANDLE handle = GetStdHandle(stream == Stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    const HANDLE handle =
+        GetStdHandle(stream == Stream::error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     if (!is_console(handle) || utf8.empty()) {
         write_all(handle, utf8);
         return;
