@@ -38,14 +38,15 @@ std::string Renderer::frame(const Screen& screen) {
     const Viewport view = screen.viewport(columns_, rows_);
     const int rows = view.rows;
     const int cols = view.columns;
-    const int top = view.top;
 
     const auto scrolled = screen.scrolls() - scrolls_;
-    const bool moved = !valid_ || view.top != view_.top;
+    const bool moved = !valid_ || view.row != view_.row || view.rows != view_.rows;
     view_ = view;
-    if (moved || screen.clears() != clears_ || scrolled >= static_cast<std::uint64_t>(rows))
+    const bool repainted =
+        moved || screen.clears() != clears_ || scrolled >= static_cast<std::uint64_t>(rows);
+    if (repainted)
         repaint_base();
-    else if (scrolled > 0)
+    else if (scrolled > 0 && view.contiguous())  // rows left out do not scroll as one block
         scroll_up(static_cast<int>(scrolled));
     out_.append(screen.bells_since(bells_), '\a');
     clears_ = screen.clears();
@@ -54,12 +55,13 @@ std::string Renderer::frame(const Screen& screen) {
 
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < cols; ++col) {
-            const Cell cell = screen.at(top + row, col);
+            const Cell cell = screen.at(view.row[row], col);
             if (same(shown_[row * cols + col], cell)) continue;
             move(row, col, screen);
             draw(row, col, cell);
         }
     }
+    if (repainted && view.note) draw_note();
     move(view.cursor_row, view.cursor_col, screen);
     return out_;
 }
@@ -121,12 +123,12 @@ void Renderer::move(int row, int col, const Screen& screen) {
         // Forward on the same row: redraw a short gap that already shows right, or skip it.
         bool redraw = col - cursor_col_ <= 3;
         for (int c = cursor_col_; redraw && c < col; ++c) {
-            const Cell gap = screen.at(view_.top + row, c);
+            const Cell gap = screen.at(view_.row[row], c);
             redraw = !colour_ || gap.attr == attr_ ||
                      (gap.blank() && attr_ && gap.background() == background(*attr_));
         }
         if (redraw) {
-            for (int c = cursor_col_; c < col; ++c) out_ += cp437::utf8(screen.at(view_.top + row, c).ch);
+            for (int c = cursor_col_; c < col; ++c) out_ += cp437::utf8(screen.at(view_.row[row], c).ch);
         } else {
             out_ += "\x1b[";
             append_number(out_, col - cursor_col_);
@@ -165,6 +167,21 @@ void Renderer::set_colour(unsigned char attr, bool blank) {
     }
     out_ += "\x1b[" + codes + "m";
     attr_ = attr;
+}
+
+// The note on the bottom row, in the colours of a cleared screen; the repaint has just blanked it.
+void Renderer::draw_note() {
+    std::array<char, 64> room;
+    const std::string_view note = window_note(language_, columns_, rows_, room);
+    const std::size_t shown = std::min(note.size(), static_cast<std::size_t>(columns_));
+    out_ += "\x1b[";
+    append_number(out_, rows_);
+    out_ += "H";
+    set_colour(Screen::startup_attribute, false);
+    out_.append(note.substr(0, shown));
+    cursor_row_ = rows_ - 1;
+    cursor_col_ = std::min(static_cast<int>(shown), columns_ - 1);
+    pending_wrap_ = static_cast<int>(shown) >= columns_;
 }
 
 void Renderer::draw(int row, int col, Cell cell) {

@@ -10,6 +10,7 @@
 
 struct RendererOptions {
     bool colour = true;  // false: characters only, in the terminal's own colours
+    Language language = Language::english;  // of the note on a terminal too small
 };
 
 // What a frame may cost on the wire: at most 1.10 times the UTF-8 size of the text it shows,
@@ -31,7 +32,8 @@ struct ByteBudget {
 // terminal's delayed one.
 class Renderer {
 public:
-    explicit Renderer(RendererOptions options = {}) : colour_(options.colour) {}
+    explicit Renderer(RendererOptions options = {})
+        : colour_(options.colour), language_(options.language) {}
 
     // The terminal's size; the screen's viewport on it decides what shows.
     void resize(int columns, int rows);
@@ -57,8 +59,10 @@ private:
     void move(int row, int col, const Screen& screen);
     void set_colour(unsigned char attr, bool blank);
     void draw(int row, int col, Cell cell);
+    void draw_note();
 
     bool colour_;
+    Language language_;
     int columns_ = Screen::width;
     int rows_ = Screen::height;
 

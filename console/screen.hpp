@@ -1,9 +1,12 @@
 #pragma once
 
 #include "console/colour.hpp"
+#include "console/language.hpp"
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 // The text screen: 80 x 25 cells of a code page 437 byte and a colour attribute, one cursor and
 // the current attribute, with the two ways of writing that the console offers.
@@ -20,15 +23,31 @@ struct Cell {
     friend bool operator==(Cell, Cell) = default;
 };
 
-// The part of the screen that a display of a given size shows, and where the cursor is on it:
-// on fewer rows, the rows around the cursor; on fewer columns, the left ones; on a larger
-// display, the whole screen at the top left with the rest blank.
+// The part of the screen that a display of a given size shows, and where the cursor is on it.
+// A display of 80 x 25 or more shows the whole screen at the top left, the rest blank. A row or
+// two short, it shows the rows around the cursor where those hold every row that is not blank,
+// and else leaves out blank rows instead, the ones nearest the cursor first (below it before
+// above), so that nothing written is lost; failing that, the rows around the cursor. A narrower
+// display shows the left columns. One smaller than 80 x 24 (Viewport::least_columns and
+// least_rows) gives its bottom row to a note of its size and the size needed (window_note), and
+// the rows above it to the screen by the same rule.
 struct Viewport {
-    int top;      // the screen row on the display's first row
+    static constexpr int least_columns = 80;
+    static constexpr int least_rows = 24;
+
     int rows;     // rows and columns of the screen shown
     int columns;
-    int cursor_row, cursor_col;  // on the display
+    std::array<signed char, 25> row;  // the screen row on each of the display's first `rows`
+    int cursor_row, cursor_col;       // on the display
+    bool note;                        // the display's bottom row is the note
+
+    // The rows shown are one block, which scrolls as the screen does.
+    bool contiguous() const { return rows == 0 || row[rows - 1] - row[0] == rows - 1; }
+    friend bool operator==(const Viewport&, const Viewport&) = default;
 };
+
+// The note on a display of `columns` x `rows` that is too small, in ASCII, written into `room`.
+std::string_view window_note(Language language, int columns, int rows, std::span<char, 64> room);
 
 class Screen {
 public:
@@ -43,6 +62,8 @@ public:
     int col() const { return col_; }
     unsigned char attribute() const { return attribute_; }
     Viewport viewport(int columns, int rows) const;
+    // Shows nothing: every cell of the row a blank on black.
+    bool blank_row(int row) const;
 
     void clrscr();
     // The foreground and blink of the current attribute; the background stays.

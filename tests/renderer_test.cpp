@@ -163,12 +163,16 @@ TEST(Renderer, ShortTerminalShowsTheRowsThatHoldTheCursor) {
     EXPECT_EQ(r.frame(top), std::string(first_frame) + "ylin\r\nalla");
 }
 
-TEST(Renderer, NarrowTerminalClipsTheRows) {
+// Narrower than 80 columns, the rows are cut and the bottom row says so, in the language given;
+// the cursor goes back to its place after the note.
+TEST(Renderer, NarrowTerminalClipsTheRowsAndSaysSo) {
     Screen s;
     stream(s, std::string(50, 'x') + "\ny");
-    Renderer r;
+    Renderer r({.language = Language::finnish});
     r.resize(40, 25);
-    EXPECT_EQ(r.frame(s), std::string(first_frame) + std::string(40, 'x') + "\r\ny");
+    EXPECT_EQ(r.frame(s), std::string(first_frame) + std::string(40, 'x') + "\r\ny" +
+                              "\x1b[25HIkkuna on 40 x 25, tarvitaan 80 x 24\x1b[2;2H");
+    EXPECT_EQ(r.frame(s), "") << "the note is drawn once";
 }
 
 TEST(Renderer, WithoutColourSendsNoColourCodes) {

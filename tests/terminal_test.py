@@ -23,7 +23,7 @@ import tempfile
 import time
 
 from screen_markers import BOX_END, FAREWELL_END, PROMPT, SKIPPED, WORD
-from vt import Pane
+from vt import Pane, note
 
 SETTLE = 0.15  # seconds a pane must stay unchanged to count as drawn
 WAIT = 5.0  # the longest wait for one screen
@@ -62,38 +62,61 @@ PAGE_K = KeyScript("locked, page k (23 lines)", "\r", "k\r")
 ECHO_SCROLLS = KeyScript("echo scrolling after page F", WORD + "\r", "F\r", "abcdefghijkl",
                          unlocks=True)
 
-# (pane columns, rows, key script, the model row the pane's first row shows)
+def rows_from(top, count=25):
+    """The model rows from `top` on, as many as there are up to `count`."""
+    return list(range(top, min(top + count, 25)))
+
+
+def all_but(*left_out):
+    return [row for row in range(25) if row not in left_out]
+
+
+# (pane columns, rows, key script, the model rows the pane shows from its top, and whether its
+# bottom row is the note on a window too small)
 WINDOWS = [
-    (80, 25, AT_PROMPT, 0),
-    (80, 25, LOCKED_A, 0),
-    (80, 25, UNLOCKED_Q, 0),
-    (80, 25, REFUSAL, 0),
-    (80, 25, LOCKED_CAPITAL, 0),
-    (80, 25, LOWER_L, 0),
-    (80, 25, LOWER_N, 0),
-    (80, 25, UPPER_F, 0),
-    (80, 25, FAREWELL, 0),
-    (80, 25, LOCKED_BOX, 0),
-    (80, 25, BOX, 0),
-    (80, 25, ECHO_SCROLLS, 0),
-    # One row short: the rows around the cursor. On row 24 that is the top 24 rows...
-    (80, 24, AT_PROMPT, 0),
-    # ...and on row 25 (after a page of 22 lines or more) the bottom 24.
-    (80, 24, PAGE_K, 1),
-    (80, 24, UPPER_F, 1),
-    (80, 24, ECHO_SCROLLS, 1),
+    (80, 25, AT_PROMPT, rows_from(0), False),
+    (80, 25, LOCKED_A, rows_from(0), False),
+    (80, 25, UNLOCKED_Q, rows_from(0), False),
+    (80, 25, REFUSAL, rows_from(0), False),
+    (80, 25, LOCKED_CAPITAL, rows_from(0), False),
+    (80, 25, LOWER_L, rows_from(0), False),
+    (80, 25, LOWER_N, rows_from(0), False),
+    (80, 25, UPPER_F, rows_from(0), False),
+    (80, 25, FAREWELL, rows_from(0), False),
+    (80, 25, LOCKED_BOX, rows_from(0), False),
+    (80, 25, BOX, rows_from(0), False),
+    (80, 25, ECHO_SCROLLS, rows_from(0), False),
+    # One row short, every row with something on it shows. On row 24 the rows around the
+    # cursor hold them all: the top 24...
+    (80, 24, AT_PROMPT, rows_from(0, 24), False),
+    (80, 24, FAREWELL, rows_from(0, 24), False),
+    (80, 24, BOX, rows_from(0, 24), False),
+    # ...and on row 25 the bottom 24 where the first row is blank,
+    (80, 24, UPPER_F, rows_from(1), False),
+    (80, 24, REFUSAL, rows_from(1), False),
+    # else every row but the blank one nearest the cursor: above the prompt after a page of 23
+    # or 24 lines, or above the prompt's line once the echo has scrolled the screen.
+    (80, 24, PAGE_K, all_but(23), False),
+    (80, 24, LOWER_L, all_but(23), False),
+    (80, 24, LOWER_N, all_but(23), False),
+    (80, 24, ECHO_SCROLLS, all_but(22), False),
     # Larger: the screen at the top left, the rest blank.
-    (100, 30, AT_PROMPT, 0),
-    (100, 30, UPPER_F, 0),
-    (100, 30, REFUSAL, 0),
-    (100, 30, ECHO_SCROLLS, 0),
+    (100, 30, AT_PROMPT, rows_from(0), False),
+    (100, 30, UPPER_F, rows_from(0), False),
+    (100, 30, REFUSAL, rows_from(0), False),
+    (100, 30, ECHO_SCROLLS, rows_from(0), False),
+    # Smaller than 80 x 24: the note on the bottom row, the rows around the cursor above it.
+    (60, 20, AT_PROMPT, rows_from(5, 19), True),
+    (60, 20, PAGE_K, rows_from(6, 19), True),
 ]
 
 
-# The sizes a pane showing page k takes in turn, and the model row its first row shows then.
+# The sizes a pane showing page k takes in turn, the model rows it shows then, and its note.
 # From the first, a row short, tmux keeps no row above the pane that it could bring back on the
 # way to the second: only the program can fill the top row.
-RESIZES = [(80, 24, 1), (80, 25, 0), (100, 30, 0), (80, 24, 1)]
+RESIZES = [(80, 24, all_but(23), False), (80, 25, rows_from(0), False),
+           (60, 20, rows_from(6, 19), True), (100, 30, rows_from(0), False),
+           (80, 24, all_but(23), False)]
 
 
 class Model:
@@ -128,26 +151,33 @@ def parse_colour_row(line):
     return cells
 
 
-def first_difference(pane, model, top):
-    """The first row where the pane does not show the model's row `top` + its own row (text, then
-    the foreground of each character and the background of each cell), as a message; or None.
-    Pane rows and columns past the model's screen must be blank."""
+def first_difference(pane, model, shown, has_note):
+    """The first row where the pane does not show the model's row `shown[row]` (text, then the
+    foreground of each character and the background of each cell), as a message; or None. Pane
+    rows past those must be blank, but for the note on the bottom row where `has_note`, and so
+    must the columns past the model's screen."""
     for row in range(len(pane.cells)):
-        model_row = top + row
-        shown = pane.text(row)
+        text = pane.text(row)
         where = f"pane row {row + 1}"
-        if model_row >= len(model.text):
-            if shown:
-                return f"{where} (past the screen) is not blank: {shown!r}"
+        if has_note and row == len(pane.cells) - 1:
+            wanted = note(len(pane.cells[0]), len(pane.cells))[:len(pane.cells[0])]
+            if text != wanted:
+                return f"{where} is not the note\n  terminal: {text!r}\n  wanted:   {wanted!r}"
             continue
+        if row >= len(shown):
+            if text:
+                return f"{where} (past the screen) is not blank: {text!r}"
+            continue
+        model_row = shown[row]
         where += f" (screen row {model_row + 1})"
-        if shown != model.text[model_row]:
-            return f"{where} text differs\n  terminal: {shown!r}\n  model:    {model.text[model_row]!r}"
+        wanted = model.text[model_row][:len(pane.cells[0])].rstrip(" ")
+        if text != wanted:
+            return f"{where} text differs\n  terminal: {text!r}\n  model:    {wanted!r}"
         for col, (ch, fg, bg) in enumerate(pane.cells[row]):
             want_fg, want_bg = model.colours[model_row][col] if col < 80 else (None, 0)
             if want_fg is not None and fg != want_fg:
                 return (f"{where} column {col + 1} {ch!r}: foreground {fg}, model {want_fg}\n"
-                        f"  text: {shown!r}")
+                        f"  text: {text!r}")
             if (bg or 0) != want_bg:
                 return f"{where} column {col + 1}: background {bg}, model {want_bg}"
     return None
@@ -224,11 +254,11 @@ def type_script(tmux, name, script, final):
     tmux.wait_for(name, lambda s: final in s, f"the text {final!r}")
 
 
-def compare_pane(tmux, name, model, columns, rows, top):
-    """Compares what the pane shows with the model's rows from `top` on: None when alike, else
-    the first difference, the whole pane and the waits that ran out of time."""
+def compare_pane(tmux, name, model, columns, rows, shown, has_note):
+    """Compares what the pane shows with the model's rows `shown`: None when alike, else the
+    first difference, the whole pane and the waits that ran out of time."""
     pane = Pane(tmux.capture(name, colours=True), columns, rows)
-    problem = first_difference(pane, model, top)
+    problem = first_difference(pane, model, shown, has_note)
     if problem is not None:
         problem += "\n  the terminal showed:\n" + "\n".join(
             f"  {row + 1:2} |{pane.text(row)}" for row in range(rows))
@@ -237,29 +267,30 @@ def compare_pane(tmux, name, model, columns, rows, top):
     return problem
 
 
-def check_window(tmux, name, program, model, columns, rows, script, top):
+def check_window(tmux, name, program, model, columns, rows, script, shown, has_note):
     tmux.start(name, columns, rows, shlex.quote(program))
     type_script(tmux, name, script, model.last_line())
-    problem = compare_pane(tmux, name, model, columns, rows, top)
-    if problem is None and top > 0:
-        # The cursor is on the screen's last row, so the pane's last row holds it.
+    problem = compare_pane(tmux, name, model, columns, rows, shown, has_note)
+    if problem is None:
         cursor = int(tmux.show(name, "#{cursor_y}"))
-        if cursor != rows - 1:
-            problem = f"cursor on pane row {cursor + 1}, not on the last row {rows}"
+        if cursor != shown.index(model.cursor[0]):
+            problem = (f"cursor on pane row {cursor + 1}, not on the row of screen row "
+                       f"{model.cursor[0] + 1}")
     return problem
 
 
 def check_resizes(tmux, name, program, model):
     """Shows page k, then resizes the pane: each size must show the model again."""
-    columns, rows, _ = RESIZES[0]
+    columns, rows, _, _ = RESIZES[0]
     tmux.start(name, columns, rows, shlex.quote(program))
     type_script(tmux, name, PAGE_K, model.last_line())
-    for i, (columns, rows, top) in enumerate(RESIZES):
+    for i, (columns, rows, shown, has_note) in enumerate(RESIZES):
         if i > 0:
             tmux.run("resize-window", "-t", name, "-x", str(columns), "-y", str(rows))
-            tmux.wait_for(name, lambda s, top=top: s.split("\n")[0] == model.text[top],
+            first = model.text[shown[0]][:columns].rstrip(" ")
+            tmux.wait_for(name, lambda s, first=first: s.split("\n")[0] == first,
                           f"the repaint at {columns}x{rows}")
-        problem = compare_pane(tmux, name, model, columns, rows, top)
+        problem = compare_pane(tmux, name, model, columns, rows, shown, has_note)
         if problem is not None:
             return f"at {columns}x{rows}: {problem}"
     return None
@@ -404,11 +435,11 @@ def session(prefix):
 
 
 def runnable(windows):
-    """The (columns, rows, script, top) windows that can run: without the build's unlock word,
-    those whose script unlocks are skipped, each with a line that says so."""
+    """The (columns, rows, script, shown, note) windows that can run: without the build's unlock
+    word, those whose script unlocks are skipped, each with a line that says so."""
     kept = []
     for window in windows:
-        columns, rows, script, _ = window
+        columns, rows, script = window[:3]
         if script.unlocks and not WORD:
             print(f"skip  {columns}x{rows} {script.name}: no HILPERIKKOLA_TEST_WORD, "
                   "the build's unlock word", flush=True)
@@ -434,8 +465,9 @@ def run_cases(directory, tmux, program, screen_dump):
         return Model(subprocess.run([screen_dump] + script.dump_args(), capture_output=True,
                                     text=True, check=True, stdin=subprocess.DEVNULL).stdout)
 
-    def window_case(i, columns, rows, script, top):
-        return check_window(tmux, f"w{i}", program, model(script), columns, rows, script, top)
+    def window_case(i, columns, rows, script, shown, has_note):
+        return check_window(tmux, f"w{i}", program, model(script), columns, rows, script, shown,
+                            has_note)
 
     def resize_case():
         return check_resizes(tmux, "r", program, model(PAGE_K))
@@ -448,9 +480,9 @@ def run_cases(directory, tmux, program, screen_dump):
     # Each case has a pane of its own, so they run side by side.
     with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
         cases = []
-        for i, (columns, rows, script, top) in enumerate(runnable(WINDOWS)):
+        for i, (columns, rows, script, shown, has_note) in enumerate(runnable(WINDOWS)):
             cases.append((f"{columns}x{rows} {script.name}",
-                          pool.submit(window_case, i, columns, rows, script, top)))
+                          pool.submit(window_case, i, columns, rows, script, shown, has_note)))
         cases.append(("resizes while page k shows", pool.submit(resize_case)))
         for i, (name, action, status) in enumerate(ENDINGS):
             cases.append((f"terminal modes after {name}",

@@ -184,15 +184,49 @@ def shown(output, columns=MODEL_COLUMNS, rows=MODEL_ROWS):
 BLACK = (" ", 40)  # the program clears the whole terminal to black
 
 
-def view(model, columns, rows):
-    """What a terminal of this size should show of the model's screen: the top-left part,
-    with the rows that hold the cursor."""
+LEAST_COLUMNS, LEAST_ROWS = 80, 24  # below either, the bottom row is the note
+GREY_ON_BLACK = (37, 40)  # the note's colours
+
+
+def note(columns, rows):
+    """The note on a terminal too small, as the program says it in English."""
+    return f"The window is {columns} x {rows}; it needs {LEAST_COLUMNS} x {LEAST_ROWS}"
+
+
+def shown_rows(model, columns, rows):
+    """The model's rows a terminal of this size shows, top to bottom, and whether its bottom
+    row is the note. The whole screen where it fits; a row or two short, the rows around the
+    cursor where they hold every row that is not blank, else every row but the blank ones
+    nearest the cursor (below it before above); the rows around the cursor otherwise."""
     looks, cursor_row = model
-    height = min(rows, MODEL_ROWS)
+    has_note = rows > 1 and (columns < LEAST_COLUMNS or rows < LEAST_ROWS)
+    height = min(rows - has_note, MODEL_ROWS)
     top = min(max(cursor_row - height + 1, 0), MODEL_ROWS - height)
+    around = list(range(top, top + height))
+    blank = [all(look == BLACK for look in row) for row in looks]
+    if all(blank[r] for r in range(MODEL_ROWS) if r not in around) or MODEL_ROWS - height > 2:
+        return around, has_note
+    nearest = sorted((r for r in range(MODEL_ROWS) if blank[r] and r != cursor_row),
+                     key=lambda r: (abs(r - cursor_row), r < cursor_row))
+    left_out = nearest[:MODEL_ROWS - height]
+    if len(left_out) < MODEL_ROWS - height:
+        return around, has_note
+    return [r for r in range(MODEL_ROWS) if r not in left_out], has_note
+
+
+def view(model, columns, rows):
+    """What a terminal of this size should show of the model's screen: the rows shown_rows
+    picks, cut to the left columns, and the note on the bottom row where it is too small."""
+    looks, _ = model
+    picked, has_note = shown_rows(model, columns, rows)
     width = min(columns, MODEL_COLUMNS)
-    return [row[:width] + [BLACK] * (columns - width) for row in looks[top:top + height]] + \
-        [[BLACK] * columns for _ in range(rows - height)]
+    out = [looks[r][:width] + [BLACK] * (columns - width) for r in picked]
+    out += [[BLACK] * columns for _ in range(rows - len(picked) - has_note)]
+    if has_note:
+        text = note(columns, rows)[:columns]
+        out.append([BLACK if ch == " " else (ch, *GREY_ON_BLACK, False) for ch in text] +
+                   [BLACK] * (columns - len(text)))
+    return out
 
 
 def text_of(row):

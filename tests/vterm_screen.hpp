@@ -40,10 +40,16 @@ public:
     std::string mismatch(const Screen& model, bool colour) const {
         const Viewport view = model.viewport(cols_, rows_);
 
+        std::array<char, 64> room;
+        const std::string_view note =
+            view.note ? window_note(Language::english, cols_, rows_, room) : std::string_view();
         for (int row = 0; row < rows_; ++row) {
             for (int col = 0; col < cols_; ++col) {
                 const bool in_view = row < view.rows && col < view.columns;
-                const Cell want = in_view ? model.at(view.top + row, col) : Cell{};
+                const bool in_note = view.note && row == rows_ - 1 && col < static_cast<int>(note.size());
+                const Cell want = in_view ? model.at(view.row[row], col)
+                                  : in_note ? Cell{static_cast<unsigned char>(note[col])}
+                                            : Cell{};
                 const VTermScreenCell got = cell(row, col);
                 const bool blank = want.blank();
                 const bool chars_ok = blank ? shows_blank(got) : shows(got, cp437::unicode[want.ch]);
@@ -52,7 +58,8 @@ public:
                 const bool blink_ok = !colour || blank || got.attrs.blink == want.blinks();
                 if (chars_ok && fg_ok && bg_ok && blink_ok) continue;
                 std::string where = "terminal row " + std::to_string(row) + " col " + std::to_string(col);
-                where += in_view ? " (model row " + std::to_string(view.top + row) + ")" : " (outside the view)";
+                where += in_view ? " (model row " + std::to_string(view.row[row]) + ")"
+                                 : in_note ? " (the note)" : " (outside the view)";
                 return where + ": expected " + describe(want, colour) + ", got " + describe(got, colour);
             }
         }

@@ -25,21 +25,25 @@ from vt import Pane  # noqa: E402
 
 WINE = os.environ.get("WINE") or shutil.which("wine")
 
-# (pane columns, rows, key script, the model row the pane's first row shows). Wine's console
-# takes the terminal's size at the start and does not follow it later, so there are no resizes.
+# (pane columns, rows, key script, the model rows the pane shows, whether its bottom row is the
+# note), as in terminal_test.py. Wine's console takes the terminal's size at the start and does
+# not follow it later, so there are no resizes.
+WHOLE = unix.rows_from(0)
 WINDOWS = [
-    (80, 25, unix.AT_PROMPT, 0),
-    (80, 25, unix.LOCKED_A, 0),
-    (80, 25, unix.UNLOCKED_Q, 0),
-    (80, 25, unix.REFUSAL, 0),
-    (80, 25, unix.LOCKED_CAPITAL, 0),
-    (80, 25, unix.UPPER_F, 0),
-    (80, 25, unix.FAREWELL, 0),
-    (80, 25, unix.ECHO_SCROLLS, 0),
-    (80, 24, unix.PAGE_K, 1),
-    (80, 24, unix.ECHO_SCROLLS, 1),
-    (100, 30, unix.UPPER_F, 0),
-    (100, 30, unix.REFUSAL, 0),
+    (80, 25, unix.AT_PROMPT, WHOLE, False),
+    (80, 25, unix.LOCKED_A, WHOLE, False),
+    (80, 25, unix.UNLOCKED_Q, WHOLE, False),
+    (80, 25, unix.REFUSAL, WHOLE, False),
+    (80, 25, unix.LOCKED_CAPITAL, WHOLE, False),
+    (80, 25, unix.UPPER_F, WHOLE, False),
+    (80, 25, unix.FAREWELL, WHOLE, False),
+    (80, 25, unix.ECHO_SCROLLS, WHOLE, False),
+    (80, 24, unix.PAGE_K, unix.all_but(23), False),
+    (80, 24, unix.ECHO_SCROLLS, unix.all_but(22), False),
+    (80, 24, unix.UPPER_F, unix.rows_from(1), False),
+    (100, 30, unix.UPPER_F, WHOLE, False),
+    (100, 30, unix.REFUSAL, WHOLE, False),
+    (60, 20, unix.PAGE_K, unix.rows_from(6, 19), True),
 ]
 
 
@@ -97,15 +101,15 @@ class Case:
     def wait(self, text, what):
         return self.tmux.wait_for(self.name, lambda s: text in s, what)
 
-    def compare(self, model, columns=80, rows=25, top=0):
-        """None when the pane shows the model's rows from `top` on, and its cursor where the
-        model's is; else the first difference."""
+    def compare(self, model, columns=80, rows=25, shown=WHOLE, has_note=False):
+        """None when the pane shows the model's rows `shown` (and the note where `has_note`),
+        and its cursor where the model's is; else the first difference."""
         pane = in_dos_colours(Pane(self.tmux.capture(self.name, colours=True), columns, rows))
-        problem = unix.first_difference(pane, model, top)
+        problem = unix.first_difference(pane, model, shown, has_note)
         if problem is None:
-            shown = self.tmux.show(self.name, "#{cursor_y} #{cursor_x}")
-            cursor = tuple(int(n) for n in shown.split())
-            want = (model.cursor[0] - top, min(model.cursor[1], columns - 1))
+            at = self.tmux.show(self.name, "#{cursor_y} #{cursor_x}")
+            cursor = tuple(int(n) for n in at.split())
+            want = (shown.index(model.cursor[0]), min(model.cursor[1], columns - 1))
             if cursor != want:
                 problem = f"cursor on pane row {cursor[0]} column {cursor[1]}, model's {want}"
         if problem is not None:
@@ -151,11 +155,11 @@ class Case:
         return None
 
 
-def window(case, columns, rows, script, top):
+def window(case, columns, rows, script, shown, has_note):
     model = case.model(*script.dump_args())
     case.start_program(columns, rows)
     unix.type_script(case.tmux, case.name, script, model.last_line())
-    return case.compare(model, columns, rows, top)
+    return case.compare(model, columns, rows, shown, has_note)
 
 
 def word_not_echoed(case):
@@ -329,7 +333,7 @@ def run_cases(directory, tmux, programs):
     subprocess.run([WINE, programs[1], "--no-console"], capture_output=True,
                    stdin=subprocess.DEVNULL, timeout=120)
     windows = unix.runnable(WINDOWS)
-    wanted = {tuple(script.dump_args()) for _, _, script, _ in windows}
+    wanted = {tuple(window[2].dump_args()) for window in windows}
     known = models(programs[1], sorted(wanted | {(), WORD_TYPED, CTRL_C_THEN_WORD,
                                                   LINE_KILLED, A_UMLAUT_AFTER}))
 
@@ -340,9 +344,9 @@ def run_cases(directory, tmux, programs):
     tmux.run("start-server")
     with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
         cases = []
-        for i, (columns, rows, script, top) in enumerate(windows):
+        for i, (columns, rows, script, shown, has_note) in enumerate(windows):
             cases.append((f"{columns}x{rows} {script.name}",
-                          pool.submit(run, i, window, columns, rows, script, top)))
+                          pool.submit(run, i, window, columns, rows, script, shown, has_note)))
         for i, (name, check) in enumerate(SPECIAL, start=len(WINDOWS)):
             cases.append((name, pool.submit(run, i, check)))
         failures = unix.report(cases)

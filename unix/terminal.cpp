@@ -81,8 +81,9 @@ void TextStreams::send(int fd, std::string_view utf8) {
         write_all(fd, utf8);
 }
 
-Terminal::Terminal(Language, Kind kind)
-    : plain_(kind == Kind::plain || !addressable()), renderer_({.colour = colour_wanted()}) {
+Terminal::Terminal(Language language, Kind kind)
+    : plain_(kind == Kind::plain || !addressable()),
+      renderer_({.colour = colour_wanted(), .language = language}) {
     restore::install();
     // Non-blocking, so that a signal's handler never waits for a terminal that has stopped
     // reading; the normal paths wait in poll instead.

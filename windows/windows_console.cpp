@@ -117,7 +117,8 @@ void StandardStreams::write(Stream stream, std::string_view utf8) {
     WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
-WindowsConsole::WindowsConsole(Language, Kind kind) : plain_(kind == Kind::plain) {
+WindowsConsole::WindowsConsole(Language language, Kind kind)
+    : plain_(kind == Kind::plain), language_(language) {
     const HANDLE standard_input = GetStdHandle(STD_INPUT_HANDLE);
     output_on_screen_ = !plain_ && is_console(GetStdHandle(STD_OUTPUT_HANDLE));
     error_on_screen_ = !plain_ && is_console(GetStdHandle(STD_ERROR_HANDLE));
@@ -280,13 +281,19 @@ void WindowsConsole::paint() {
     std::vector<CHAR_INFO> cells(static_cast<std::size_t>(columns) * rows, blank);
     for (int row = 0; row < view.rows; ++row) {
         for (int col = 0; col < view.columns; ++col) {
-            const Cell cell = shown_->at(view.top + row, col);
+            const Cell cell = shown_->at(view.row[row], col);
             CHAR_INFO& out = cells[row * columns + col];
             out.Char.UnicodeChar = static_cast<wchar_t>(cp437::unicode[cell.ch]);
             // A console cell takes the DOS attribute bit for bit, but for blink: the console has
             // none, and its bit 7 would brighten the background instead.
             out.Attributes = cell.attr & 0x7F;
         }
+    }
+    if (view.note) {
+        std::array<char, 64> room;
+        const std::string_view note = window_note(language_, columns, rows, room);
+        for (std::size_t col = 0; col < note.size() && col < static_cast<std::size_t>(columns); ++col)
+            cells[(rows - 1) * static_cast<std::size_t>(columns) + col].Char.UnicodeChar = note[col];
     }
     const auto same = [](const CHAR_INFO& a, const CHAR_INFO& b) {
         return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;

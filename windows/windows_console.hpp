@@ -52,6 +52,7 @@ private:
     bool window_resized() const;
 
     bool plain_ = false;
+    Language language_;
     HANDLE input_ = INVALID_HANDLE_VALUE;   // the console's keyboard
     HANDLE output_ = INVALID_HANDLE_VALUE;  // its screen buffer
     bool output_on_screen_ = false;
