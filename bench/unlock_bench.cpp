@@ -14,6 +14,7 @@
 namespace {
 
 const std::string sana(test_word);
+const std::string typed_word = test_word_keys();  // as the prompt hands them to avaa
 
 void whole_step(benchmark::State& state, const char* word, bool opens) {
     for (auto _ : state)
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
         std::fputs("unlock_bench: needs the build's HILPERIKKOLA_TEST_WORD\n", stderr);
         return 1;
     }
-    benchmark::RegisterBenchmark("unlock/right_word", whole_step, sana.c_str(), true)
+    benchmark::RegisterBenchmark("unlock/right_word", whole_step, typed_word.c_str(), true)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("unlock/wrong_word", whole_step, "kissa", false)
         ->Unit(benchmark::kMillisecond);

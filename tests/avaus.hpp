@@ -4,10 +4,12 @@
 
 #include "crypto/crypto.hpp"
 #include "viewer/pages/sivut.hpp"
+#include "viewer/salasana.hpp"
 #include "test_word.hpp"
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 inline constexpr const char* no_test_word =
@@ -27,11 +29,18 @@ inline const std::optional<std::array<std::uint8_t, 32>>& test_word_key() {
 // Opens the upper half as the build sealed it; false without a test word.
 inline bool open_with_test_word() { return test_word_key() && avaa_sivut(*test_word_key()); }
 
+// The test word as the unlock step gets it from the console: its keys in code page 437.
+inline std::string test_word_keys() {
+    Nappaimet keys;
+    const auto typed = sanan_nappaimet(test_word, keys);
+    return typed ? std::string(*typed) : std::string();
+}
+
 // The unlock step for runs by the thousand: the word is right when it is the test word, decided
 // without the key derivation, and the pages open with the key derived once. The program itself
 // always passes the real step.
 inline bool unlock_without_derivation(const char* arvaus) {
-    if (test_word.empty() || arvaus != test_word) {
+    if (test_word.empty() || arvaus != test_word_keys()) {
         lukitse_sivut();
         return false;
     }

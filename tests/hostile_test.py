@@ -872,9 +872,10 @@ def upper_page_on_terminal():
         p.type(WORD + b"\r")
         expect_clean_end(p, p.wait_end())
         text = bytes(p.out).decode("utf-8", "replace")
-        expect(WORD.decode() not in text, "the word was echoed")
+        first_line = page_file("A").decode().split("\n")[0]
+        expect(first_line in text, "no page A")
+        expect(WORD.decode() not in text.split(first_line)[0], "the word was echoed")
         expect("\x1b" not in text, f"escape sequences on the terminal: {text[:80]!r}")
-        expect(page_file("A").decode().split("\n")[0] in text, "no page A")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -919,6 +920,26 @@ def tool_ending_case(sig):
 for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGALRM, signal.SIGUSR1,
             signal.SIGXCPU, signal.SIGSEGV):
     case(f"the digest tool: {sig.name} at its prompt")(tool_ending_case(sig))
+
+
+# The digest tool reads the word in the locale's charset: kää in Latin-1 is a word there, and
+# bytes that are no UTF-8 in a UTF-8 locale. (LANG, the status)
+TOOL_CHARSETS = [("fi_FI.ISO-8859-1", 0), ("C.UTF-8", 1)]
+
+
+def tool_charset_case(lang, status):
+    def run():
+        word = "kää".encode("latin-1") + b"\n"
+        done = subprocess.run([TOOL], input=word * 2, capture_output=True, timeout=WAIT,
+                              start_new_session=True,
+                              env={"PATH": "/usr/bin:/bin", "LANG": lang, "LOCPATH": LOCALE_DIR})
+        expect(done.returncode == status, f"status {done.returncode}: {done.stderr!r}")
+        expect(done.stdout.startswith(b"$argon2id$") == (status == 0), f"printed {done.stdout!r}")
+    return run
+
+
+for lang, status in TOOL_CHARSETS:
+    case(f"the digest tool: k\\xe4\\xe4 with LANG={lang}")(tool_charset_case(lang, status))
 
 
 # ---------------------------------------------------------------------------------------------

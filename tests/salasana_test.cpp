@@ -190,9 +190,9 @@ TEST(Unlock, TheBuildsOwnDataWithAFlippedByteKeepsItLocked) {
     const Sinetoidut& built = sinetoidut();
     std::vector<std::uint8_t> bytes(built.tavut.begin(), built.tavut.end());
     bytes.at(built.sivut['Q' - 'A'].alku + 7) ^= 0x04;
-    EXPECT_FALSE(avaa(std::string(test_word).c_str(), Sinetoidut{built.cost, built.sivut, bytes}));
+    EXPECT_FALSE(avaa(test_word_keys().c_str(), Sinetoidut{built.cost, built.sivut, bytes}));
     expect_locked("the build's data with a flipped byte");
-    EXPECT_TRUE(avaa(std::string(test_word).c_str()));
+    EXPECT_TRUE(avaa(test_word_keys().c_str()));
 }
 
 TEST(Digest, ReadsTheArgon2CommandsFormAndWritesItBack) {
@@ -275,11 +275,31 @@ TEST(SalasanaTool, PrintsAFreshDigestOfTheWord) {
     EXPECT_NE(printed[0], printed[1]);
 }
 
-TEST(SalasanaTool, RejectsABadWord) {
+// Any word the prompt can take, 1 to 8 keys, is hashed as its UTF-8, as the program and the
+// argon2 command hash it.
+TEST(SalasanaTool, TakesTheWordsThePromptTakes) {
     if (no_tool()) GTEST_SKIP() << "no digest tool in this build";
-    for (const char* input : {"ankk\\nankk\\n", "ankkaa\\nankkaa\\n", "Ankka\\nAnkka\\n",
-                              "ank4a\\nank4a\\n", "\\xc3\\xa4ijät\\n\\xc3\\xa4ijät\\n",
-                              "ankka\\nkanaa\\n", "ankka\\n", ""}) {
+    for (const std::string word : {"k", "k\xc3\xa4\xc3\xa4", "\xc3\x85ke 8!", "abcdefgh",
+                                   "\xc3\xa4\xc3\xb6\xc3\xa5\xc3\x84\xc3\x96\xc3\x85\xc3\xa9\xc3\xbc"}) {
+        std::string escaped;
+        for (const char c : word) {
+            char octal[8];  // as sh's printf takes a byte
+            std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned char>(c));
+            escaped += octal;
+        }
+        const Ran r = run_tool(escaped + "\\n" + escaped + "\\n");
+        ASSERT_EQ(r.status, 0) << word;
+        const auto d = parse_digest(r.output.substr(0, r.output.size() - 1));
+        ASSERT_TRUE(d) << word;
+        EXPECT_TRUE(same(derived(*d, word), d->hash)) << word;
+    }
+}
+
+TEST(SalasanaTool, RejectsAWordThePromptCannotTake) {
+    if (no_tool()) GTEST_SKIP() << "no digest tool in this build";
+    for (const char* input : {"abcdefghi\\nabcdefghi\\n", "\\n\\n", "a\\tb\\na\\tb\\n",
+                              "\\342\\202\\254uro\\n\\342\\202\\254uro\\n",
+                              "k\\344\\344\\nk\\344\\344\\n", "ankka\\nkanaa\\n", "ankka\\n", ""}) {
         const Ran r = run_tool(input);
         EXPECT_EQ(r.status, 1) << input;
         EXPECT_EQ(r.output, "") << input;

@@ -1,11 +1,15 @@
 // hilperikkola-salasana: asks for a new unlock word twice, without echo, and prints its digest
 // for the build setting SALASANA. Without a terminal it reads the two words from standard input.
+// A word is taken in the locale's charset and must be one the program's prompt can take; its
+// digest is of the bytes the program derives the key from when it is typed there.
 
 #include "console/wipe.hpp"
 #include "crypto/argon2_digest.hpp"
 #include "crypto/crypto.hpp"
 #include "crypto/gcrypt/gcrypt_ready.hpp"
+#include "unix/charset.hpp"
 #include "unix/restore.hpp"
+#include "viewer/salasana.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -73,7 +77,7 @@ constexpr Cost desktop{32768, 3};
 constexpr Cost dos{256, 1};
 
 // A fresh salt each time.
-std::optional<std::string> new_digest(const std::string& word, Cost cost) {
+std::optional<std::string> new_digest(std::string_view word, Cost cost) {
     Argon2Digest d{.memory_kib = cost.memory_kib, .passes = cost.passes, .lanes = 1,
                    .salt = std::vector<std::uint8_t>(16), .hash = std::vector<std::uint8_t>(32)};
     gcrypt_ready();
@@ -83,11 +87,25 @@ std::optional<std::string> new_digest(const std::string& word, Cost cost) {
     return format_digest(d);
 }
 
-bool five_small_letters(const std::string& word) {
-    if (word.size() != 5) return false;
-    for (const char c : word)
-        if (c < 'a' || c > 'z') return false;
-    return true;
+// The word in UTF-8: the locale's charset converted where it is an 8-bit one.
+std::string in_utf8(Charset& charset, const std::string& word) {
+    if (!charset.converts()) return word;
+    std::string out(word.size() * Charset::growth, '\0');
+    out.resize(charset.to_utf8(word.data(), word.size(), out.data()));
+    return out;
+}
+
+// What is wrong with a word the prompt cannot take, as the line that says so.
+std::string refusal(const std::string& utf8, char32_t fault) {
+    std::size_t keys = 0;
+    for (const char c : utf8) keys += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (keys == 0 || keys > Console::longest_word || fault == 0)
+        return "sanassa pitää olla 1-" + std::to_string(Console::longest_word) + " merkkiä";
+    if (fault == 0xFFFD) return "sana ei ole kieliasetuksen merkistön tekstiä";
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(fault));
+    return std::string("merkki ") + code +
+           " ei käy salasanaan: ohjausmerkit ja koodisivulta 437 puuttuvat merkit eivät käy";
 }
 
 }  // namespace
@@ -105,22 +123,29 @@ int main(int argc, char** argv) {
     }
     restore::install();
 
-    std::string word, again;
+    Charset charset;
+    std::string word, again, utf8;
+    Nappaimet keys;
+    Utf8Sana hashed;
+    char32_t fault = 0;
     int status = 1;
-    if (!read_word("Uusi salasana (viisi pientä kirjainta a-z): ", word) ||
+    std::optional<std::string_view> typed;
+    if (!read_word("Uusi salasana (1-8 merkkiä): ", word) ||
         !read_word("Sama uudestaan: ", again)) {
         std::fputs("hilperikkola-salasana: sanaa ei annettu kahdesti\n", stderr);
-    } else if (!five_small_letters(word)) {
-        std::fputs("hilperikkola-salasana: sanan pitää olla viisi pientä kirjainta a-z\n", stderr);
     } else if (word != again) {
         std::fputs("hilperikkola-salasana: sanat eivät ole samat\n", stderr);
-    } else if (const std::optional<std::string> digest = new_digest(word, for_dos ? dos : desktop)) {
+    } else if (utf8 = in_utf8(charset, word), !(typed = sanan_nappaimet(utf8, keys, &fault))) {
+        std::fprintf(stderr, "hilperikkola-salasana: %s\n", refusal(utf8, fault).c_str());
+    } else if (const std::optional<std::string> digest =
+                   new_digest(*utf8_sana(*typed, hashed), for_dos ? dos : desktop)) {
         std::printf("%s\n", digest->c_str());
         status = 0;
     } else {
         std::fputs("hilperikkola-salasana: tiivisteen teko epäonnistui\n", stderr);
     }
-    wipe_all(word);
-    wipe_all(again);
+    for (std::string* text : {&word, &again, &utf8}) wipe_all(*text);
+    wipe(keys.data(), keys.size());
+    wipe(hashed.data(), hashed.size());
     return status;
 }

@@ -115,8 +115,12 @@ elseif(NOT HILPERIKKOLA_TEST_WORD)
   message(STATUS "No HILPERIKKOLA_TEST_WORD for this SALASANA: "
                  "the tests that need the unlocked level are skipped")
 endif()
-if(NOT HILPERIKKOLA_TEST_WORD MATCHES "^([a-z][a-z][a-z][a-z][a-z])?$")
-  message(FATAL_ERROR "HILPERIKKOLA_TEST_WORD '${HILPERIKKOLA_TEST_WORD}' is not five letters a-z.")
+# Any word the prompt takes (the build's word_check step holds it to the prompt's rule: 1 to 8
+# keys, none a control key), but for the characters that the C++ string and the tests' lists of
+# environment variables below cannot carry as they are.
+if(HILPERIKKOLA_TEST_WORD MATCHES "[\"\\;]")
+  message(FATAL_ERROR "HILPERIKKOLA_TEST_WORD '${HILPERIKKOLA_TEST_WORD}' has a quote, a "
+                      "backslash or a semicolon, which the tests cannot carry.")
 endif()
 # For the tests written in C++, and for the shell and Python ones.
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/test_word/test_word.hpp CONTENT [=[

@@ -2,31 +2,40 @@
 
 #include "console/console.hpp"
 #include "console/cp437.hpp"
+#include "console/utf8.hpp"
 #include "console/wipe.hpp"
 
 #include <array>
 #include <string_view>
 
-namespace {
-
-// A glyph of code page 437 takes at most three bytes in UTF-8.
-using Utf8Sana = std::array<char, Console::longest_word * 3>;
-
-// The word as Argon2id takes it: its UTF-8 form, as a digest made anywhere else (the argon2
-// command, the digest tool) takes the same word, whatever the charset it was typed in. The keys
-// come in code page 437, ASCII as itself. A word longer than getpass reads is none.
-std::optional<std::string_view> utf8_sana(const char* arvaus, Utf8Sana& sana) {
-    std::size_t koko = 0, merkit = 0;
-    for (const char* c = arvaus; *c != '\0'; ++c) {
-        if (++merkit > Console::longest_word) return std::nullopt;
-        const auto byte = static_cast<unsigned char>(*c);
-        const std::string_view tavut = byte < 0x80 ? std::string_view(c, 1) : cp437::utf8(byte);
+std::optional<std::string_view> utf8_sana(std::string_view arvaus, Utf8Sana& sana) {
+    if (arvaus.size() > Console::longest_word) return std::nullopt;
+    std::size_t koko = 0;
+    for (const char& c : arvaus) {
+        const auto byte = static_cast<unsigned char>(c);
+        const std::string_view tavut = byte < 0x80 ? std::string_view(&c, 1) : cp437::utf8(byte);
         for (const char t : tavut) sana[koko++] = t;
     }
     return std::string_view(sana.data(), koko);
 }
 
-}  // namespace
+std::optional<std::string_view> sanan_nappaimet(std::string_view utf8, Nappaimet& nappaimet,
+                                                char32_t* virhe) {
+    std::size_t koko = 0;
+    while (!utf8.empty()) {
+        const utf8::Decoded d = utf8::decode(utf8);
+        const int byte = d.size == 0 ? -1 : cp437::from_unicode(d.code);
+        if (byte < 0x20 || byte == 0x7F) {
+            if (virhe) *virhe = d.size == 0 ? 0xFFFD : d.code;
+            return std::nullopt;
+        }
+        if (koko == nappaimet.size()) return std::nullopt;
+        nappaimet[koko++] = static_cast<char>(byte);
+        utf8.remove_prefix(d.size);
+    }
+    if (koko == 0) return std::nullopt;
+    return std::string_view(nappaimet.data(), koko);
+}
 
 // libgcrypt refuses to derive from an empty word, which is a wrong word like any other.
 bool avaa(const char* arvaus, const Sinetoidut& sinetoidut) {
