@@ -2,7 +2,6 @@
 
 #include "console/console.hpp"
 #include "console/cp437.hpp"
-#include "console/utf8.hpp"
 #include "console/wipe.hpp"
 
 #include <array>
@@ -17,24 +16,6 @@ std::optional<std::string_view> utf8_sana(std::string_view arvaus, Utf8Sana& san
         for (const char t : tavut) sana[koko++] = t;
     }
     return std::string_view(sana.data(), koko);
-}
-
-std::optional<std::string_view> sanan_nappaimet(std::string_view utf8, Nappaimet& nappaimet,
-                                                char32_t* virhe) {
-    std::size_t koko = 0;
-    while (!utf8.empty()) {
-        const utf8::Decoded d = utf8::decode(utf8);
-        const int byte = d.size == 0 ? -1 : cp437::from_unicode(d.code);
-        if (byte < 0x20 || byte == 0x7F) {
-            if (virhe) *virhe = d.size == 0 ? 0xFFFD : d.code;
-            return std::nullopt;
-        }
-        if (koko == nappaimet.size()) return std::nullopt;
-        nappaimet[koko++] = static_cast<char>(byte);
-        utf8.remove_prefix(d.size);
-    }
-    if (koko == 0) return std::nullopt;
-    return std::string_view(nappaimet.data(), koko);
 }
 
 // libgcrypt refuses to derive from an empty word, which is a wrong word like any other.
