@@ -7,12 +7,6 @@ set(CMAKE_CXX_COMPILER g++)
 # Nothing links without the linker script, which only the program names.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
-# No PIC, no exceptions, no unwind tables, no guards for local statics: none has a runtime here.
-# The 4-byte stack alignment saves stack; no loop becomes a call of memcpy, which is a loop itself.
-# No GNU unique symbols (inline variables): ld, linking them for no Linux, bound some references
-# of the copy it dropped to address 0.
-set(CMAKE_CXX_FLAGS_INIT
-    "-m16 -march=i386 -mgeneral-regs-only -ffreestanding -fno-exceptions -fno-rtti -fno-pic \
--fno-pie -fno-threadsafe-statics -fno-asynchronous-unwind-tables -mpreferred-stack-boundary=2 \
--fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections -fno-gnu-unique")
+include(${CMAKE_CURRENT_LIST_DIR}/dos_flags.cmake)
+list(JOIN HILPERIKKOLA_DOS_FLAGS " " CMAKE_CXX_FLAGS_INIT)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib -static -Wl,--gc-sections")
