@@ -46,14 +46,21 @@ inline constexpr std::array<char16_t, 256> unicode{
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// Every glyph is in the Basic Multilingual Plane, three bytes of UTF-8 at most; the lead byte
+// tells how many (a table of 768 bytes, where DOS has one near segment for everything).
 inline constexpr auto utf8_table = [] {
-    std::array<utf8::Encoded, 256> table{};
-    for (std::size_t i = 0; i < table.size(); ++i) table[i] = utf8::encode(unicode[i]);
+    std::array<std::array<char, 3>, 256> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const utf8::Encoded encoded = utf8::encode(unicode[i]);
+        for (std::size_t k = 0; k < encoded.size; ++k) table[i][k] = encoded.bytes[k];
+    }
     return table;
 }();
 
 // The UTF-8 form of a byte's glyph.
-constexpr std::string_view utf8(unsigned char byte) { return utf8_table[byte]; }
+constexpr std::string_view utf8(unsigned char byte) {
+    return {utf8_table[byte].data(), utf8::length(static_cast<unsigned char>(utf8_table[byte][0]))};
+}
 
 // The byte for a character typed or written in Unicode: ASCII as itself, and the letters and
 // symbols of the upper half where code page 437 has them. -1 when it has none.

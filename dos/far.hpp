@@ -25,7 +25,8 @@ struct Far {
 Far image_far(const void* linked);
 #define DOS_FAR(name) __attribute__((section(".far." name)))
 
-// Copies of at most 65,520 bytes, so that one segment reaches them from a normalised address.
+// Copies and fills of at most 65,520 bytes, so that one segment reaches them from a normalised
+// address.
 inline void copy_in(Far from, void* to, std::size_t size) {
     std::uint32_t source = from.offset(), target = reinterpret_cast<std::uintptr_t>(to);
     std::uint32_t count = size;
@@ -47,6 +48,17 @@ inline void copy_out(const void* from, Far to, std::size_t size) {
                  "popw %%es"
                  : "+S"(source), "+D"(target), "+c"(count)
                  : [segment] "r"(to.segment())
+                 : "memory");
+}
+
+inline void fill(Far to, std::uint8_t byte, std::size_t size) {
+    std::uint32_t target = to.offset(), count = size;
+    asm volatile("pushw %%es\n\t"
+                 "movw %w[segment], %%es\n\t"
+                 "rep stosb\n\t"
+                 "popw %%es"
+                 : "+D"(target), "+c"(count)
+                 : "a"(byte), [segment] "r"(to.segment())
                  : "memory");
 }
 

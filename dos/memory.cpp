@@ -7,10 +7,10 @@ namespace {
 constexpr std::uint32_t paragraph = 16;
 
 void wipe(dos::Far at, std::uint32_t bytes) {
-    static const std::uint8_t zeros[256] = {};
+    constexpr std::uint32_t most = 0x8000;
     while (bytes > 0) {
-        const std::uint32_t chunk = bytes < sizeof zeros ? bytes : sizeof zeros;
-        dos::copy_out(zeros, at, chunk);
+        const std::uint32_t chunk = bytes < most ? bytes : most;
+        dos::fill(at, 0, chunk);
         at = at + chunk;
         bytes -= chunk;
     }

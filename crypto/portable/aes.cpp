@@ -40,22 +40,28 @@ constexpr std::array<std::uint8_t, 256> make_sbox() {
 
 constexpr std::array<std::uint8_t, 256> sbox = make_sbox();
 
-// SubBytes and MixColumns of one round in one look-up per byte of the state: table k maps a byte
-// in row k of a column to what it adds to the mixed column, a big-endian word.
-using Table = std::array<std::uint32_t, 256>;
-
-constexpr std::array<Table, 4> make_tables() {
-    std::array<Table, 4> tables{};
+// SubBytes and MixColumns of one round in one look-up per byte of the state: the table maps a
+// byte in row 0 of a column to what it adds to the mixed column, a big-endian word; a byte in row
+// k adds that word rotated right by k bytes. One table and a rotation, not four tables: the four
+// would be 4 KB of DOS's one near segment.
+constexpr std::array<std::uint32_t, 256> make_table() {
+    std::array<std::uint32_t, 256> table{};
     for (int x = 0; x < 256; ++x) {
         const std::uint8_t s = sbox[x];
-        const std::uint32_t column = std::uint32_t{multiply(s, 2)} << 24 | std::uint32_t{s} << 16 |
-                                     std::uint32_t{s} << 8 | multiply(s, 3);
-        for (int k = 0; k < 4; ++k) tables[k][x] = std::rotr(column, 8 * k);
+        table[x] = std::uint32_t{multiply(s, 2)} << 24 | std::uint32_t{s} << 16 |
+                   std::uint32_t{s} << 8 | multiply(s, 3);
     }
-    return tables;
+    return table;
 }
 
-constexpr std::array<Table, 4> tables = make_tables();
+constexpr std::array<std::uint32_t, 256> table = make_table();
+
+// What the bytes of row 0 of a, row 1 of b, row 2 of c and row 3 of d add to a mixed column.
+[[gnu::always_inline]] inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                                               std::uint32_t d) {
+    return table[a >> 24] ^ std::rotr(table[b >> 16 & 0xff], 8) ^
+           std::rotr(table[c >> 8 & 0xff], 16) ^ std::rotr(table[d & 0xff], 24);
+}
 
 // The S-box on the top byte of a, the second of b, the third of c and the last of d.
 [[gnu::always_inline]] inline std::uint32_t substitute(std::uint32_t a, std::uint32_t b,
@@ -89,17 +95,12 @@ Aes256::Words Aes256::encrypt(const Words& in) const {
     const std::uint32_t* key = round_keys_.data();
     std::uint32_t s0 = in[0] ^ key[0], s1 = in[1] ^ key[1], s2 = in[2] ^ key[2],
                   s3 = in[3] ^ key[3];
-    const auto& [t0, t1, t2, t3] = tables;
     for (int round = 1; round < rounds; ++round) {
         key += 4;
-        const std::uint32_t u0 = t0[s0 >> 24] ^ t1[s1 >> 16 & 0xff] ^ t2[s2 >> 8 & 0xff] ^
-                                 t3[s3 & 0xff] ^ key[0];
-        const std::uint32_t u1 = t0[s1 >> 24] ^ t1[s2 >> 16 & 0xff] ^ t2[s3 >> 8 & 0xff] ^
-                                 t3[s0 & 0xff] ^ key[1];
-        const std::uint32_t u2 = t0[s2 >> 24] ^ t1[s3 >> 16 & 0xff] ^ t2[s0 >> 8 & 0xff] ^
-                                 t3[s1 & 0xff] ^ key[2];
-        const std::uint32_t u3 = t0[s3 >> 24] ^ t1[s0 >> 16 & 0xff] ^ t2[s1 >> 8 & 0xff] ^
-                                 t3[s2 & 0xff] ^ key[3];
+        const std::uint32_t u0 = mix(s0, s1, s2, s3) ^ key[0];
+        const std::uint32_t u1 = mix(s1, s2, s3, s0) ^ key[1];
+        const std::uint32_t u2 = mix(s2, s3, s0, s1) ^ key[2];
+        const std::uint32_t u3 = mix(s3, s0, s1, s2) ^ key[3];
         s0 = u0, s1 = u1, s2 = u2, s3 = u3;
     }
     // The last round has no MixColumns.

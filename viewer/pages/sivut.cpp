@@ -27,23 +27,26 @@ public:
     bool avaa_sivut(std::span<const std::uint8_t, 32> avain, const Sinetoidut& sinetoidut) {
         sulje();
         if (!sivumuisti::varaa(avattujen_koko)) return false;
+        // One page as it is opened: on the stack, as it is needed only here (DOS's stack holds
+        // it beside the calls of the opening; its near segment has no room for it to stay).
+        std::array<std::uint8_t, sivumuisti::pisin_sivu> sivu;
         varattu_ = true;
         std::size_t alku = 0;
         for (std::size_t i = 0; i < sinetoidut.sivut.size(); ++i) {
             const Sinetoity& s = sinetoidut.sivut[i];
             const std::size_t sinetti = std::size_t{s.salattu} + crypto::tag_size;
-            if (s.koko >= selko_.size() || s.koko >= avattujen_koko - alku ||
+            if (s.koko >= sivu.size() || s.koko >= avattujen_koko - alku ||
                 sinetti > sivumuisti::pisin_sivu + crypto::tag_size ||
                 s.alku > sinetoidut.tavut.size() || sinetti > sinetoidut.tavut.size() - s.alku) {
                 sulje();
                 return false;
             }
-            const auto selko = std::span(selko_).first(s.koko);
+            const auto selko = std::span(sivu).first(s.koko);
             const bool auki = crypto::open(
                 avain, s.nonce, sivumuisti::lue(sinetoidut.tavut.subspan(s.alku, sinetti)), selko);
-            selko_[s.koko] = 0;
-            if (auki) sivumuisti::kirjoita(alku, std::span(selko_).first(s.koko + 1));
-            wipe(selko_.data(), selko_.size());
+            sivu[s.koko] = 0;
+            if (auki) sivumuisti::kirjoita(alku, std::span(sivu).first(s.koko + 1));
+            wipe(sivu.data(), sivu.size());
             if (!auki) {
                 sulje();
                 return false;
@@ -68,7 +71,6 @@ public:
     }
 
 private:
-    std::array<std::uint8_t, sivumuisti::pisin_sivu> selko_{};  // one page as it is opened
     std::array<Paikka, 26> sivut_{};
     bool varattu_ = false;
     bool auki_ = false;
