@@ -6,7 +6,9 @@
 OUTPUT_FORMAT(binary)
 ENTRY(_start)
 
-STACK_SIZE = DEFINED(STACK_SIZE) ? STACK_SIZE : 0x2000;
+/* The stack: 8 KB for the calls, and RUN_ROOM (dos/CMakeLists.txt) for the frame that holds the
+   run's Console and Io. */
+STACK_SIZE = DEFINED(STACK_SIZE) ? STACK_SIZE : 0x2000 + RUN_ROOM;
 HEADER_SIZE = 32;
 
 SECTIONS

@@ -103,26 +103,8 @@ std::string_view sequence(std::uint8_t scan) {
 
 }  // namespace
 
-DosConsole::DosConsole() {
-    input_typed_ = is_console(standard_input, 0x01);
-    output_on_screen_ = is_console(standard_output, 0x02);
-    error_on_screen_ = is_console(standard_error, 0x02);
-    video::take();
-    breaks::take(end_by_break);
-    active = true;
-    static bool registered = false;
-    if (!registered) dos::at_exit(give_back);
-    registered = true;
-}
-
-DosConsole::~DosConsole() { give_back(); }
-
-bool DosConsole::on_screen(Stream stream) const {
-    return stream == Stream::output ? output_on_screen_ : error_on_screen_;
-}
-
 // Back into code page 437, with CR LF for each line feed.
-void DosConsole::write(Stream stream, std::string_view text) {
+void DosStreams::write(Stream stream, std::string_view text) {
     char out[256];
     std::size_t used = 0;
     const std::uint16_t handle = stream == Stream::output ? standard_output : standard_error;
@@ -140,6 +122,26 @@ void DosConsole::write(Stream stream, std::string_view text) {
     }
     write_handle(handle, out, used);
 }
+
+DosConsole::DosConsole(Language, Kind kind) : plain_(kind == Kind::plain) {
+    input_typed_ = is_console(standard_input, 0x01);
+    output_on_screen_ = !plain_ && is_console(standard_output, 0x02);
+    error_on_screen_ = !plain_ && is_console(standard_error, 0x02);
+    if (!plain_) video::take();
+    breaks::take(end_by_break);
+    active = true;
+    static bool registered = false;
+    if (!registered) dos::at_exit(give_back);
+    registered = true;
+}
+
+DosConsole::~DosConsole() { give_back(); }
+
+bool DosConsole::on_screen(Stream stream) const {
+    return stream == Stream::output ? output_on_screen_ : error_on_screen_;
+}
+
+void DosConsole::write(Stream stream, std::string_view utf8) { DosStreams().write(stream, utf8); }
 
 EditKeys DosConsole::edit_keys() const { return {.erase = '\b', .kill = kill_key, .end = end_key}; }
 
@@ -201,6 +203,7 @@ void DosConsole::discard_typeahead() {
 }
 
 void DosConsole::present(const Screen& screen) {
+    if (plain_) return;
     video::show(screen);
     for (auto bells = screen.bells_since(bells_); bells > 0; --bells) speaker::beep();
     bells_ = screen.bells();

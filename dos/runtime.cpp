@@ -49,7 +49,8 @@ std::size_t exit_call_count = 0;
 
 extern "C" {
 
-std::uint16_t psp_segment;
+// In the data, not the bss: _start sets it before dos_start clears the bss.
+[[gnu::section(".data.psp_segment")]] std::uint16_t psp_segment;
 void* __dso_handle = nullptr;
 
 void dos_start() {
@@ -95,6 +96,13 @@ int memcmp(const void* a, const void* b, std::size_t size) {
     for (; size > 0; --size, ++x, ++y)
         if (*x != *y) return *x < *y ? -1 : 1;
     return 0;
+}
+
+void* memchr(const void* bytes, int byte, std::size_t size) {
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    for (; size > 0; --size, ++b)
+        if (*b == static_cast<unsigned char>(byte)) return const_cast<unsigned char*>(b);
+    return nullptr;
 }
 
 std::size_t strlen(const char* text) {

@@ -91,6 +91,7 @@ void video::show(const Screen& screen) {
 }
 
 void video::spin(unsigned turn) {
+    if (!taken) return;  // a run that draws nothing shows no spinner either
     constexpr char spinner[] = {'|', '/', '-', '\\'};
     const Cell glyph{static_cast<unsigned char>(spinner[turn % 4]), Screen::startup_attribute};
     const std::uint16_t offset = (last_row * Screen::width + last_col) * sizeof(Cell);
