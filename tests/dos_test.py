@@ -26,9 +26,11 @@ import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import terminal_test as unix  # noqa: E402
+from page_files import page_file  # noqa: E402
 
 SKIPPED = 77
 WORD = os.environ.get("HILPERIKKOLA_TEST_WORD", "")
+VERSION = os.environ.get("HILPERIKKOLA_VERSION", "")
 WAIT = 60.0  # the longest wait for one screen: DOSBox's default speed is a slow 386
 DUMP_SIZE = 8 + 80 * 25 * 2
 COLOUR_TEXT_MODE = 3
@@ -263,6 +265,86 @@ def to_dos_text(utf8):
     return utf8.decode("utf-8").encode("cp437").replace(b"\n", b"\r\n")
 
 
+def crlf_only(text):
+    return b"\n" not in text.replace(b"\r\n", b"")
+
+
+USAGE_LINE = b"Usage: hilperikkola [-h | -V | --sivu X]\r\n"
+# The options of HILPERI.EXE, in a batch file of one DOSBox (whose country is the USA: the texts
+# are English): (arguments, standard input's file, what standard output's file holds: bytes, or
+# a check of them, the exit status). The status comes from IF ERRORLEVEL.
+OPTIONS = [
+    ("-V", None, f"hilperikkola {VERSION}\r\n".encode(), 0),
+    ("/?", None, lambda out: out.startswith(USAGE_LINE) and crlf_only(out), 0),
+    ("--sivu a", None, to_dos_text(page_file("a")), 0),
+    *([("--sivu A", WORD + "\r\n", to_dos_text(page_file("A")), 0)] if WORD else []),
+    ("--sivu A", "kissa\r\n", b"", 1),
+    ("--tuntematon", None, b"", 2),
+    ("-V kissa", None, b"", 2),
+    ("--sivu 1", None, b"", 2),
+]
+# Then HILPERIT.EXE on a cleared screen, its standard error on the screen as DOS gives it no
+# redirection: (arguments, the first rows of text memory after the run). Nothing is drawn: the
+# video mode stays, and every cell keeps DOS's grey on black.
+SCREENS = [
+    ("--sivu a", [""] * 25),
+    ("--tuntematon", ["hilperikkola: unknown option '--tuntematon'", USAGE_LINE.decode().strip()]),
+]
+DOS_GREY = 0x07
+
+
+def errorlevel_lines(i):
+    """Batch lines that leave in S{i}.TXT a line for each level the status reaches, up to 3."""
+    return [f"IF ERRORLEVEL {level} ECHO x >> S{i}.TXT" for level in (1, 2, 3)]
+
+
+def run_options(programs, directory):
+    """The options of OPTIONS and SCREENS, in one batch file: the files they write, their
+    statuses and the screens they leave."""
+    os.makedirs(directory)
+    lines = ["@ECHO OFF"]
+    for i, (args, stdin, _, _) in enumerate(OPTIONS):
+        if stdin is not None:
+            with open(os.path.join(directory, f"I{i}.TXT"), "wb") as f:
+                f.write(stdin.encode("cp437"))
+        lines.append(f"HILPERI.EXE {args}" + (f" < I{i}.TXT" if stdin else "") + f" > O{i}.TXT")
+        lines += errorlevel_lines(i)
+    for i, (args, _) in enumerate(SCREENS):
+        lines += ["CLS", f"HILPERIT.EXE {args} > NUL", f"COPY SCREEN.DMP D{i}.DMP > NUL"]
+    with open(os.path.join(directory, "OPTIONS.BAT"), "wb") as f:
+        f.write("".join(line + "\r\n" for line in lines).encode("ascii"))
+    box = Dosbox(directory, programs, ["CALL OPTIONS.BAT"])  # AUTOEXEC goes on after it
+    status = box.wait_for_end()
+    box.stop()
+    if status is None:
+        return [f"DOSBox did not end in {WAIT:.0f} s"]
+
+    def read(name):
+        path = os.path.join(directory, name)
+        return open(path, "rb").read() if os.path.exists(path) else None
+
+    problems = []
+    for i, (args, stdin, want, want_status) in enumerate(OPTIONS):
+        name = f"HILPERI {args}" + (f" < {stdin.strip()!r}" if stdin else "")
+        got = read(f"O{i}.TXT") or b""
+        if not (want(got) if callable(want) else got == want):
+            problems.append(f"{name}: standard output {got[:80]!r}")
+        got_status = (read(f"S{i}.TXT") or b"").count(b"\n")
+        if got_status != want_status:
+            problems.append(f"{name}: errorlevel {got_status}, not {want_status}")
+    for i, (args, rows) in enumerate(SCREENS):
+        dump = read(f"D{i}.DMP")
+        if dump is None or len(dump) != DUMP_SIZE:
+            problems.append(f"HILPERIT {args}: no screen dump")
+            continue
+        mode, cells = dump[6], dump[8:]
+        text = [bytes(cells[r * 160:(r + 1) * 160:2]).decode("cp437").rstrip() for r in range(25)]
+        if mode != COLOUR_TEXT_MODE or set(cells[1::2]) != {DOS_GREY} or text[:len(rows)] != rows:
+            problems.append(f"HILPERIT {args}: mode {mode}, attributes {sorted(set(cells[1::2]))},"
+                            f" the screen:\n" + "\n".join(f"  |{row}" for row in text))
+    return problems
+
+
 def run_redirected(programs, screen_dump, model_word, directory):
     """HILPERI < KEYS.TXT > SIVUT.TXT, the word the first line, a CR LF file as DOS editors write
     them: SIVUT.TXT is the model's standard output, in code page 437 with CR LF."""
@@ -373,6 +455,8 @@ def main():
         jobs["redirected run"] = pool.submit(
             lambda: "\n".join(run_redirected(programs, screen_dump, model_word,
                                              os.path.join(root, "redirected"))) or None)
+        jobs["options"] = pool.submit(
+            lambda: "\n".join(run_options(programs, os.path.join(root, "options"))) or None)
         jobs["bell"] = pool.submit(run_bell, programs, os.path.join(root, "bell"))
         jobs["Ctrl-C at the read loop"] = pool.submit(run_ctrl_c, programs,
                                                       os.path.join(root, "ctrl_c"))

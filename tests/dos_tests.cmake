@@ -20,4 +20,4 @@ add_test(NAME dos_test
                  $<TARGET_FILE:hilperikkola_test> $<TARGET_FILE:hilperikkola>
                  $<TARGET_FILE:screen_dump> ${HOST_BINARY_DIR}/test_word.txt)
 set_tests_properties(dos_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240
-                     ENVIRONMENT HILPERIKKOLA_TEST_WORD=${HILPERIKKOLA_TEST_WORD})
+                     ENVIRONMENT "HILPERIKKOLA_TEST_WORD=${HILPERIKKOLA_TEST_WORD};HILPERIKKOLA_VERSION=${PROJECT_VERSION}")

@@ -26,6 +26,7 @@ import time
 import traceback
 
 import pty_program
+from page_files import page_file
 from pty_program import (
     Failure, HALVED_BOX, HALVED_WORD, Program, STOP_WAITS, WAIT, WORD, WAITS, at_final, at_loop,
     at_prompt, cooked, describe, died_of, echo_off, exited_0, expect, expect_clean_end,
@@ -772,14 +773,7 @@ for fds, unseen in CLOSED:
 # ---------------------------------------------------------------------------------------------
 # The options: read before anything touches the terminal
 
-PAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "viewer", "pages")
 USAGE = {"en": "Usage: hilperikkola", "fi": "Käyttö: hilperikkola"}
-
-
-def page_file(letter):
-    with open(os.path.join(PAGES, "lower" if letter.islower() else "upper", f"{letter}.txt"),
-              "rb") as f:
-        return f.read()
 
 
 def options_run(args, env=None, data=b""):

@@ -3,6 +3,7 @@
 import pathlib
 
 PAGE_COUNT = 52
+PAGES_DIR = pathlib.Path(__file__).resolve().parent.parent / "viewer" / "pages"
 
 
 def pages(pages_dir, leave_out=()):
@@ -15,6 +16,11 @@ def pages(pages_dir, leave_out=()):
         for page in sorted(pages_dir.glob(f"{half}/*.txt"))
         if page.stem not in leave_out
     ]
+
+
+def page_file(letter):
+    """The bytes of the page file behind `letter`: what --sivu prints, in UTF-8."""
+    return (PAGES_DIR / ("lower" if letter.islower() else "upper") / f"{letter}.txt").read_bytes()
 
 
 def where(page, number):
