@@ -4,14 +4,7 @@ find_package(Python3 COMPONENTS Interpreter REQUIRED)
 
 # The test word must be the word of SALASANA_DOS; the host build's word_check knows.
 if(HILPERIKKOLA_TEST_WORD)
-  add_custom_command(
-    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/test_word.checked
-    COMMAND word_check ${HILPERIKKOLA_SALASANA_FILE} ${HILPERIKKOLA_TEST_WORD}
-    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_CURRENT_BINARY_DIR}/test_word.checked
-    DEPENDS word_check ${HILPERIKKOLA_SALASANA_FILE} ${PROJECT_BINARY_DIR}/test_word.txt
-    COMMENT "Checking that HILPERIKKOLA_TEST_WORD is the word of SALASANA_DOS"
-    VERBATIM)
-  add_custom_target(test_word_checked ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/test_word.checked)
+  check_test_word(SALASANA_DOS)
 endif()
 
 # The word that unlocks the host build's model: its own test word.
