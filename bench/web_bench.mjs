@@ -22,10 +22,10 @@ const word = process.env.HILPERIKKOLA_TEST_WORD ?? 'vitsi';
 function recordWaits() {
   window.hilperikkolaWaits = [];
   new MutationObserver(() => {
-    if (document.documentElement.dataset.odottaa !== '1') return;
+    if (document.documentElement.dataset.waiting !== '1') return;
     const waited = performance.now();
     requestAnimationFrame(() => window.hilperikkolaWaits.push({ waited, drawn: performance.now() }));
-  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-odottaa'] });
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-waiting'] });
   window.hilperikkolaKeys = [];
   document.addEventListener('keydown', () => window.hilperikkolaKeys.push(performance.now()), true);
 }

@@ -93,7 +93,7 @@ function readScreen() {
   probe.remove();
   const hex = '0123456789abcdef';
   const text = [], colours = [];
-  for (const row of document.querySelectorAll('#naytto .r')) {
+  for (const row of document.querySelectorAll('#screen .r')) {
     const cells = [];
     for (const node of row.childNodes) {
       const style = getComputedStyle(node.nodeType === Node.TEXT_NODE ? row : node);
@@ -111,9 +111,9 @@ function readScreen() {
     colours.push(line);
   }
   // The cell the cursor is drawn in, found by where it stands on the page.
-  const grid = document.getElementById('naytto').getBoundingClientRect();
-  const rowHeight = document.querySelector('#naytto .r').getBoundingClientRect().height;
-  const cursor = document.getElementById('kursori').getBoundingClientRect();
+  const grid = document.getElementById('screen').getBoundingClientRect();
+  const rowHeight = document.querySelector('#screen .r').getBoundingClientRect().height;
+  const cursor = document.getElementById('cursor').getBoundingClientRect();
   return { text, colours, cursor: { row: Math.floor((cursor.top - grid.top) / rowHeight),
                                     col: Math.round((cursor.left - grid.left) / (grid.width / 80)) } };
 }
@@ -131,7 +131,7 @@ function differences(name, shown, expected, withCursor = true) {
   return faults;
 }
 
-const idle = () => document.documentElement.dataset.odottaa === '1';
+const idle = () => document.documentElement.dataset.waiting === '1';
 
 // A phone's keyboard sends its letters as text into the focused input, not as key presses.
 async function type(page, keys, phone = false) {
@@ -162,8 +162,8 @@ async function run(browser, base, script) {
   if (script.otherName && await page.evaluate(() => window.isSecureContext))
     faults.push(`${script.name}: ${base} is a secure context`);
   // The word is never shown: the screen (which is what is read aloud) and the input stay as they were.
-  const visible = () => page.evaluate(() => JSON.stringify([document.getElementById('naytto').innerHTML,
-    document.getElementById('syote').value]));
+  const visible = () => page.evaluate(() => JSON.stringify([document.getElementById('screen').innerHTML,
+    document.getElementById('input').value]));
   if (script.unlock !== null) {
     const before = await visible();
     for (const key of script.unlock) {
@@ -173,31 +173,31 @@ async function run(browser, base, script) {
     await page.keyboard.press('Enter');
     await settle(page);
   }
-  if (script.phone) await page.focus('#syote');
+  if (script.phone) await page.focus('#input');
   for (const piece of script.typed ?? []) {
     await type(page, piece, script.phone);
     await settle(page);
   }
   for (let i = 0; i < (script.after ?? 0); ++i) {
     await page.keyboard.press('x');
-    await page.waitForFunction(() => document.documentElement.dataset.loppu === '1');
+    await page.waitForFunction(() => document.documentElement.dataset.ended === '1');
   }
   const shown = await page.evaluate(readScreen);
   faults.push(...differences(script.name, shown, model(script.model ?? script), !script.after));
-  const status = await page.textContent('#tila');
+  const status = await page.textContent('#status');
   if (!script.after && status) faults.push(`${script.name}: the status line says "${status}"`);
   if (script.bells !== undefined) {
-    const bells = Number(await page.evaluate(() => document.documentElement.dataset.kellot));
+    const bells = Number(await page.evaluate(() => document.documentElement.dataset.bells));
     if (bells !== script.bells) faults.push(`${script.name}: ${bells} bells, not ${script.bells}`);
   }
   if (script.after) {
     // A key or a tap now starts a new run: the banner again.
-    if (script.tap) await page.click('#naytto');
+    if (script.tap) await page.click('#screen');
     else await page.keyboard.press('y');
     await settle(page);
     const again = await page.evaluate(readScreen);
     faults.push(...differences(`${script.name}, then a new run`, again, model({ unlock: null })));
-    const runs = await page.evaluate(() => document.documentElement.dataset.ajo);
+    const runs = await page.evaluate(() => document.documentElement.dataset.run);
     if (runs !== '2') faults.push(`${script.name}: run ${runs} after the new run, not 2`);
     // The new run starts locked, whatever the last one opened: without a word, Q is refused.
     await page.keyboard.press('Enter');
@@ -239,10 +239,10 @@ async function broken(browser, base) {
   await page.goto(base);
   const faults = [];
   try {
-    await page.waitForFunction(() => document.getElementById('tila').textContent.startsWith('Ohjelma pysähtyi'),
+    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Ohjelma pysähtyi'),
                                null, { timeout: 10000 });
   } catch {
-    faults.push(`without its .wasm the page says "${await page.textContent('#tila')}"`);
+    faults.push(`without its .wasm the page says "${await page.textContent('#status')}"`);
   }
   await page.close();
   return { name: 'without the .wasm', faults };
@@ -261,10 +261,10 @@ async function layout(browser, base) {
     await page.goto(base);
     await settle(page);
     const box = await page.evaluate(() => {
-      const r = document.getElementById('naytto').getBoundingClientRect();
-      const row = document.querySelector('#naytto .r').getBoundingClientRect();
+      const r = document.getElementById('screen').getBoundingClientRect();
+      const row = document.querySelector('#screen .r').getBoundingClientRect();
       return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, rowHeight: row.height,
-               fontSize: parseFloat(getComputedStyle(document.getElementById('naytto')).fontSize) };
+               fontSize: parseFloat(getComputedStyle(document.getElementById('screen')).fontSize) };
     });
     const where = `${width} x ${height}`;
     if (box.left < 0 || box.top < 0 || box.right > width + 0.5 || box.bottom > height + 0.5)
@@ -275,9 +275,9 @@ async function layout(browser, base) {
     if (fill < 0.95) faults.push(`${where}: the grid fills only ${Math.round(fill * 100)} % of the window`);
     if (smallest && box.fontSize < smallest) faults.push(`${where}: the text is ${box.fontSize} px`);
     // A tap on the screen gives the keyboard's input the focus, so that a phone shows its keyboard.
-    await page.tap('#naytto');
+    await page.tap('#screen');
     const focused = await page.evaluate(() => document.activeElement?.id);
-    if (focused !== 'syote') faults.push(`${where}: a tap leaves the focus on ${focused}`);
+    if (focused !== 'input') faults.push(`${where}: a tap leaves the focus on ${focused}`);
     await page.close();
   }
   return { name: 'layout', faults };
@@ -316,7 +316,7 @@ async function failure(browser, base, c) {
   await type(page, 'Q\r');
   await settle(page);
   faults.push(...differences(c.name, await page.evaluate(readScreen), model({ unlock: '', typed: ['Q\r'] })));
-  const status = await page.textContent('#tila');
+  const status = await page.textContent('#status');
   if (!status.startsWith('Isot kirjaimet A–Z jäivät lukkoon: ') || !status.includes(c.says))
     faults.push(`${c.name}: the status line says "${status}"`);
   await page.close();
@@ -331,10 +331,10 @@ async function noWebAssembly(browser, base) {
   await page.goto(base);
   const faults = [];
   try {
-    await page.waitForFunction(() => document.getElementById('tila').textContent.includes('WebAssemblyä'),
+    await page.waitForFunction(() => document.getElementById('status').textContent.includes('WebAssemblyä'),
                                null, { timeout: 10000 });
   } catch {
-    faults.push(`without WebAssembly the page says "${await page.textContent('#tila')}"`);
+    faults.push(`without WebAssembly the page says "${await page.textContent('#status')}"`);
   }
   await page.close();
   return { name: 'without WebAssembly', faults };
@@ -348,14 +348,14 @@ async function phone(browser, base) {
   const page = await browser.newPage({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
   await page.goto(base);
   await settle(page);
-  const tapKey = async (label) => { await page.tap(`#napit button[aria-label="${label}"]`); await settle(page); };
-  await page.tap('#naytto');
+  const tapKey = async (label) => { await page.tap(`#keys button[aria-label="${label}"]`); await settle(page); };
+  await page.tap('#screen');
   await page.keyboard.insertText(word);
   await tapKey('Enter');
   await page.keyboard.insertText('k');
   await tapKey('Enter');
   const measure = () => page.evaluate(() => {
-    const grid = document.getElementById('naytto');
+    const grid = document.getElementById('screen');
     const rows = [...grid.querySelectorAll('.r')];
     return {
       fontSize: parseFloat(getComputedStyle(grid).fontSize),
@@ -388,7 +388,7 @@ async function phone(browser, base) {
   // Without a touch screen there are no touch keys.
   const desktop = await browser.newPage();
   await desktop.goto(base);
-  if (await desktop.isVisible('#napit')) faults.push('the touch keys show without a touch screen');
+  if (await desktop.isVisible('#keys')) faults.push('the touch keys show without a touch screen');
   await desktop.close();
   return { name: 'phone upright', faults };
 }
@@ -460,7 +460,7 @@ async function accessibility(browser, base) {
   await type(page, 'Q\r');
   await settle(page);
   const ratio = await page.evaluate(() => {
-    const red = [...document.querySelectorAll('#naytto .r span')].find((s) => s.textContent.includes('Erikoismerkki'));
+    const red = [...document.querySelectorAll('#screen .r span')].find((s) => s.textContent.includes('Erikoismerkki'));
     const channel = (c) => { c /= 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
     const [r, g, b] = getComputedStyle(red).color.match(/\d+/g).map(Number).map(channel);
     return (0.2126 * r + 0.7152 * g + 0.0722 * b + 0.05) / 0.05;
@@ -469,7 +469,7 @@ async function accessibility(browser, base) {
   // Shift-Tab takes the focus out of the screen; the screen stays as it was.
   const before = await page.evaluate(readScreen);
   await page.keyboard.press('Shift+Tab');
-  if (await page.evaluate(() => document.activeElement?.id === 'syote')) faults.push('Shift-Tab leaves the focus on the screen');
+  if (await page.evaluate(() => document.activeElement?.id === 'input')) faults.push('Shift-Tab leaves the focus on the screen');
   faults.push(...differences('after Shift-Tab', await page.evaluate(readScreen), before));
   await page.close();
   return { name: 'accessibility', faults };
@@ -490,9 +490,9 @@ async function burst(browser, base) {
     const until = async (done) => { while (!done()) await Promise.resolve(); };
     const root = document.documentElement;
     press('q');  // the final key
-    await until(() => root.dataset.loppu === '1');
+    await until(() => root.dataset.ended === '1');
     press('w');  // starts a new run, which asks for the word
-    await until(() => document.getElementById('naytto').textContent.includes('ANNA SALASANA'));
+    await until(() => document.getElementById('screen').textContent.includes('ANNA SALASANA'));
     for (const key of [...word, 'Enter']) press(key);
   }, word || 'erty');
   await settle(page);

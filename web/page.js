@@ -1,17 +1,17 @@
 // The page's half of the console (web_io.cpp and crypto_web.cpp call it): the grid, the cursor,
 // the bell, the keys, queued as UTF-8 until the program reads them, and the status line, which
-// says what failed when something did. The document's data-odottaa is "1" while the program
-// waits for a key nobody has pressed yet, data-loppu "1" after a run has ended, data-ajo counts
-// the runs and data-kellot the bells.
+// says what failed when something did. The document's data-waiting is "1" while the program
+// waits for a key nobody has pressed yet, data-ended "1" after a run has ended, data-run counts
+// the runs and data-bells the bells.
 Module.hilperikkola = (() => {
   const root = document.documentElement;
-  const screen = document.getElementById('naytto');
+  const screen = document.getElementById('screen');
   const rows = screen.querySelectorAll('.r');
-  const place = document.getElementById('kohta');  // the cursor's cell
-  const cursor = document.getElementById('kursori');
-  const input = document.getElementById('syote');
-  const status = document.getElementById('tila');
-  const capitals = document.getElementById('isot');
+  const place = document.getElementById('place');  // the cursor's cell
+  const cursor = document.getElementById('cursor');
+  const input = document.getElementById('input');
+  const status = document.getElementById('status');
+  const capitals = document.getElementById('capitals');
   const encoder = new TextEncoder();
 
   const queue = [];  // one Uint8Array for each key, oldest first
@@ -24,8 +24,8 @@ Module.hilperikkola = (() => {
   let audio = null;
   let bells = 0;
   let at = { row: 0, col: 0 };
-  root.dataset.ajo = '1';
-  root.dataset.kellot = '0';
+  root.dataset.run = '1';
+  root.dataset.bells = '0';
 
   // What the status line says when something other than a wrong word keeps A-Z locked.
   const locked = 'Isot kirjaimet A–Z jäivät lukkoon: ';
@@ -46,7 +46,7 @@ Module.hilperikkola = (() => {
   const named = Object.assign({}, namedKeys, {Escape: lineKillKey});
   const modifiers = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock']);
 
-  function waiting(yes) { root.dataset.odottaa = yes ? '1' : '0'; }
+  function waiting(yes) { root.dataset.waiting = yes ? '1' : '0'; }
 
   function push(text) {
     queue.push(encoder.encode(text));
@@ -92,7 +92,7 @@ Module.hilperikkola = (() => {
   }
 
   function bell() {
-    root.dataset.kellot = String(++bells);
+    root.dataset.bells = String(++bells);
     if (audio && audio.state === 'running') {
       const tone = audio.createOscillator();
       const volume = audio.createGain();
@@ -103,8 +103,8 @@ Module.hilperikkola = (() => {
       tone.start();
       tone.stop(audio.currentTime + 0.15);
     } else {
-      screen.classList.add('valahdus');
-      setTimeout(() => screen.classList.remove('valahdus'), 150);
+      screen.classList.add('flash');
+      setTimeout(() => screen.classList.remove('flash'), 150);
     }
   }
 
@@ -149,7 +149,7 @@ Module.hilperikkola = (() => {
   });
 
   // The touch keys leave the focus, and so the phone's keyboard, where it is.
-  for (const button of document.querySelectorAll('#napit button')) {
+  for (const button of document.querySelectorAll('#keys button')) {
     button.addEventListener('pointerdown', (e) => e.preventDefault());
     button.addEventListener('click', () => {
       wakeAudio();
@@ -164,7 +164,7 @@ Module.hilperikkola = (() => {
   function placeCursor() {
     if (getComputedStyle(screen).whiteSpace === 'pre') {
       place.style.left = at.col + 'ch';
-      place.style.top = 'calc(' + at.row + ' * var(--rivi))';
+      place.style.top = 'calc(' + at.row + ' * var(--row))';
       return;
     }
     const row = rows[at.row];
@@ -261,13 +261,13 @@ Module.hilperikkola = (() => {
       if (bellCount > 0) bell();
     },
     ended() {
-      root.dataset.loppu = '1';
+      root.dataset.ended = '1';
       say('Ohjelma päättyi. Uusi kierros alkaa, kun painat näppäintä tai napautat näyttöä.');
       waiting(true);
       return new Promise((resolve) => {
         startNewRun = () => {
-          root.dataset.loppu = '0';
-          root.dataset.ajo = String(Number(root.dataset.ajo) + 1);
+          root.dataset.ended = '0';
+          root.dataset.run = String(Number(root.dataset.run) + 1);
           say('');
           // The new run draws its prompt before the browser draws again.
           dropping = true;
