@@ -303,7 +303,7 @@ TEST(PortableArgon2id, FailsWithKeyWiped) {
     }
 }
 
-// The test cases of the GCM specification (McGrew and Viega) with 256-bit keys, 13 to 18.
+// The test cases of McGrew and Viega's GCM paper with 256-bit keys, 13 to 18.
 TEST(PortableGcm, KnownAnswers) {
     constexpr std::string_view key_15 =
         "feffe9928665731c6d6a8f9467308308feffe9928665731c6d6a8f9467308308";
