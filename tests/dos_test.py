@@ -15,6 +15,7 @@ displays. Exits 77 (skipped) when DOSBox, Xvfb or xdotool is missing.
 """
 
 import concurrent.futures
+import contextlib
 import os
 import shutil
 import struct
@@ -237,13 +238,31 @@ def shown(dump):
         "cp437").rstrip() for row in range(25))
 
 
-def run_case(programs, screen_dump, model_word, case, directory):
-    want = model(screen_dump, model_word, case)
+@contextlib.contextmanager
+def dosbox_on_screen(directory, program, commands):
+    """DOSBox on a display of its own running `commands` with `program` in its C:, its window
+    focused for the keys; both gone afterwards, however the case ends."""
     xvfb = Xvfb()
-    commands = ([f"keyb {case.layout}"] if case.layout else []) + ["HILPERIT.EXE"]
-    box = Dosbox(directory, programs[:1], commands, xvfb.display)
+    box = Dosbox(directory, [program], commands, xvfb.display)
     try:
         box.focus()
+        yield box
+    finally:
+        box.stop()
+        xvfb.stop()
+
+
+def past_the_empty_word(box):
+    """The test build at its start, then an empty word typed: the read loop of the locked level."""
+    box.wait_for_dump(0, "the start")
+    box.type("\r")
+    box.wait_for_dump(1, "the empty word")
+
+
+def run_case(programs, screen_dump, model_word, case, directory):
+    want = model(screen_dump, model_word, case)
+    commands = ([f"keyb {case.layout}"] if case.layout else []) + ["HILPERIT.EXE"]
+    with dosbox_on_screen(directory, programs[0], commands) as box:
         dump = box.wait_for_dump(0, "the start")
         typed = 0
         if case.unlock is not None:
@@ -256,9 +275,6 @@ def run_case(programs, screen_dump, model_word, case, directory):
             dump = box.wait_for_dump(typed, repr(piece))
         problem = first_difference(dump, want)
         return None if problem is None else problem + "\n  DOS showed:\n" + shown(dump)
-    finally:
-        box.stop()
-        xvfb.stop()
 
 
 def to_dos_text(utf8):
@@ -390,21 +406,13 @@ def tone_heard(path):
 
 def run_bell(programs, directory):
     """A refusal rings the bell: the PC speaker's tone is in DOSBox's capture of its sound."""
-    xvfb = Xvfb()
-    box = Dosbox(directory, programs[:1], ["HILPERIT.EXE"], xvfb.display)
-    try:
-        box.focus()
-        box.wait_for_dump(0, "the start")
-        box.type("\r")
-        box.wait_for_dump(1, "the empty word")
+    with dosbox_on_screen(directory, programs[0], ["HILPERIT.EXE"]) as box:
+        past_the_empty_word(box)
         box.xdotool("key", "ctrl+F6")  # DOSBox starts recording its sound
         box.type("1\r")
         box.wait_for_dump(3, "the refusal")
         box.xdotool("key", "ctrl+F6")
         time.sleep(0.5)
-    finally:
-        box.stop()
-        xvfb.stop()
     captures = os.path.join(directory, "captures")
     waves = [os.path.join(captures, n) for n in os.listdir(captures) if n.endswith(".wav")]
     if not waves:
@@ -415,22 +423,14 @@ def run_bell(programs, directory):
 def run_ctrl_c(programs, directory):
     """Ctrl-C while a line is typed ends the run at once: DOSBox, told to exit after the
     program, ends by itself, and no farewell was drawn."""
-    xvfb = Xvfb()
-    box = Dosbox(directory, programs[:1], ["HILPERIT.EXE"], xvfb.display)
-    try:
-        box.focus()
-        box.wait_for_dump(0, "the start")
-        box.type("\r")
-        box.wait_for_dump(1, "the empty word")
+    with dosbox_on_screen(directory, programs[0], ["HILPERIT.EXE"]) as box:
+        past_the_empty_word(box)
         box.type("ab\x03")
         if box.wait_for_end() is None:
             return "the program went on after Ctrl-C"
         text = bytes(box.dump()[3][0::2]).decode("cp437")
         return "the farewell was drawn after Ctrl-C" if "Kiitokset" in text or "Lue my" in text \
             else None
-    finally:
-        box.stop()
-        xvfb.stop()
 
 
 def main():
