@@ -288,11 +288,9 @@ async function layout(browser, base) {
 // the status line says what failed and what to do. `memory` runs in a browser whose WebAssembly
 // gets too little memory for the digest.
 const failures = [
-  { name: 'argon2.umd.min.js missing', file: 'argon2.umd.min.js', status: 404,
-    says: 'tiedosto argon2.umd.min.js ei latautunut' },
-  { name: 'argon2.umd.min.js damaged', file: 'argon2.umd.min.js', body: 'var hashwasm = ;',
-    says: 'tiedosto argon2.umd.min.js ei latautunut' },
   { name: 'aes-gcm.js missing', file: 'aes-gcm.js', status: 404, otherName: true,
+    says: 'tiedosto aes-gcm.js ei latautunut' },
+  { name: 'aes-gcm.js damaged', file: 'aes-gcm.js', body: 'var nobleAes = ;', otherName: true,
     says: 'tiedosto aes-gcm.js ei latautunut' },
   { name: 'too little memory for the digest', memory: true, says: 'ei riittänyt muistia' },
   { name: 'no DecompressionStream', init: () => { delete window.DecompressionStream; },

@@ -1,5 +1,5 @@
-// The unlock step's cryptography in the page, awaited through Asyncify. Argon2id is hash-wasm's
-// (the page loads its argon2.umd.min.js, which defines hashwasm); AES-256-GCM is the browser's
+// The unlock step's cryptography in the page. Argon2id is the portable backend's, compiled into
+// the program (crypto/portable/); AES-256-GCM, awaited through Asyncify, is the browser's
 // WebCrypto where the page is a secure context, and elsewhere (plain http from any name but
 // 127.0.0.1) @noble/ciphers', which the page then loads as aes-gcm.js: both give the same bytes.
 // The web build seals each page deflated (pagegen --deflate), so an opened page is inflated by
@@ -7,33 +7,57 @@
 // nothing; any other failure opens nothing either, and the page says what failed (page.js).
 #include "crypto/crypto.hpp"
 #include "console/wipe.hpp"
+#include "crypto/portable/argon2.hpp"
+#include "crypto/portable/blocks.hpp"
 
 #include <emscripten.h>
-#include <string.h>
+#include <stdint.h>
+#include <stdlib.h>
 
 namespace {
 
-EM_ASYNC_JS(int, page_argon2id,
-            (const char* word, int word_size, const std::uint8_t* salt, int salt_size,
-             int memory_kib, int passes, int lanes, std::uint8_t* key), {
-    const password = HEAPU8.slice(word, word + word_size);
-    const page = Module.hilperikkola;
-    try {
-        if (typeof hashwasm === "undefined") return page.fault("missing", "argon2.umd.min.js");
-        const hash = await hashwasm.argon2id({
-            password, salt: HEAPU8.slice(salt, salt + salt_size), parallelism: lanes,
-            iterations: passes, memorySize: memory_kib, hashLength: 32, outputType: "binary"});
-        HEAPU8.set(hash, key);
-        hash.fill(0);
-        return 1;
-    } catch (e) {
-        // A browser that cannot give the digest its memory fails inside hash-wasm's WebAssembly.
-        const memory = e instanceof RangeError || e instanceof WebAssembly.RuntimeError;
-        return page.fault(memory ? "memory" : "failed");
-    } finally {
-        password.fill(0);
+EM_JS(void, page_short_of_memory, (), { Module.hilperikkola.fault("memory"); });
+
+// Argon2's memory on the program's heap, which grows for it; when the browser will not grow it,
+// the page says so. malloc rather than new: without exceptions a failed new stops the program.
+class DigestMemory final : public crypto::portable::Blocks {
+public:
+    DigestMemory() = default;
+    DigestMemory(const DigestMemory&) = delete;
+    DigestMemory& operator=(const DigestMemory&) = delete;
+    ~DigestMemory() { release(); }
+
+    bool reserve(std::uint32_t count) override {
+        release();
+        using crypto::portable::Block;
+        if (count <= SIZE_MAX / sizeof(Block))
+            blocks_ = static_cast<Block*>(malloc(sizeof(Block) * count));
+        if (!blocks_) {
+            page_short_of_memory();
+            return false;
+        }
+        count_ = count;
+        return true;
     }
-});
+    void load(std::uint32_t index, crypto::portable::Block& block) override {
+        block = blocks_[index];
+    }
+    void store(std::uint32_t index, const crypto::portable::Block& block) override {
+        blocks_[index] = block;
+    }
+    void release() override {
+        if (blocks_) {
+            ::wipe(blocks_, sizeof(crypto::portable::Block) * count_);
+            free(blocks_);
+        }
+        blocks_ = nullptr;
+        count_ = 0;
+    }
+
+private:
+    crypto::portable::Block* blocks_ = nullptr;
+    std::uint32_t count_ = 0;
+};
 
 EM_ASYNC_JS(int, page_aes_gcm_open,
             (const std::uint8_t* key, const std::uint8_t* nonce, const std::uint8_t* sealed,
@@ -76,15 +100,15 @@ EM_ASYNC_JS(int, page_aes_gcm_open,
 
 namespace crypto {
 
-// hash-wasm refuses an empty word, which is a wrong word like any other.
+// An empty word derives nothing, as with the other backends: a wrong word like any other.
 bool derive_key(const Argon2id& cost, std::string_view word, std::span<std::uint8_t, 32> key) {
-    const bool ok = !word.empty() &&
-                    page_argon2id(word.data(), static_cast<int>(word.size()), cost.salt.data(),
-                                  static_cast<int>(cost.salt.size()),
-                                  static_cast<int>(cost.memory_kib), static_cast<int>(cost.passes),
-                                  static_cast<int>(cost.lanes), key.data()) == 1;
-    if (!ok) ::wipe(key.data(), key.size());
-    return ok;
+    if (word.empty()) {
+        ::wipe(key.data(), key.size());
+        return false;
+    }
+    DigestMemory memory;
+    const std::span password(reinterpret_cast<const std::uint8_t*>(word.data()), word.size());
+    return portable::argon2id(cost, password, {}, {}, key, memory);
 }
 
 bool open(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_t, 12> nonce,
