@@ -60,10 +60,10 @@ void opening(benchmark::State& state) {
     std::string plain;
     std::size_t bytes = 0;
     for (auto _ : state)
-        for (const Sinetoity& page : sealed->half.sivut) {
+        for (const Sinetoity& page : sealed->half.viestit) {
             plain.resize(page.koko);
             const auto text =
-                std::span(sealed->half.tavut).subspan(page.alku, page.koko + crypto::tag_size);
+                std::span(sealed->half.tavut).subspan(page.alku, page.salattu + crypto::tag_size);
             if (!crypto::open(sealed->key, page.nonce, text,
                               {reinterpret_cast<std::uint8_t*>(plain.data()), plain.size()}))
                 return state.SkipWithError("a page did not open");

@@ -25,7 +25,7 @@ bool derive_key(const Argon2id& cost, std::string_view word, std::span<std::uint
 inline constexpr std::size_t tag_size = 16;
 
 // AES-256-GCM: decrypts `sealed` (ciphertext followed by its tag) into the whole of `plain`
-// (sealed.size() - tag_size bytes; in the web edition, which seals pages deflated, the inflated
+// (sealed.size() - tag_size bytes; in the web edition, which seals the half deflated, the inflated
 // text's); true only when the tag checks out; on false, `plain` is wiped.
 bool open(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_t, 12> nonce,
           std::span<const std::uint8_t> sealed, std::span<std::uint8_t> plain);

@@ -16,6 +16,7 @@ std::array<std::uint8_t, sivumuisti::pisin_sivu + crypto::tag_size> sivu{};
 dos::Memory avatut;
 
 std::span<const std::uint8_t> lue_sivu(dos::Far from, std::size_t koko) {
+    if (koko > sivu.size()) return {};
     dos::copy_in(from, sivu.data(), koko);
     return std::span(sivu).first(koko);
 }

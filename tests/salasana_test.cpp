@@ -77,16 +77,23 @@ struct Sealed {
     std::array<std::string, 26> texts;
     Sinetointi sealed;
 
-    Sinetoidut sinetoidut() const { return {digest.cost(), sealed.sivut, sealed.tavut}; }
+    Sinetoidut sinetoidut() const {
+        return {digest.cost(), sealed.viestit, sealed.tavut, sealed.sivut};
+    }
 };
 
-Sealed sealed_under(std::string_view digest) {
+Sealed sealed_under(std::string_view digest, Pack pack = nullptr) {
     Sealed f{*parse_digest(digest), {}, {}};
     for (std::size_t i = 0; i < f.texts.size(); ++i)
         f.texts[i] = "Sivu " + std::string(1, all_capitals[i]) + std::string(i, '!');
-    f.sealed = *sinetoi(std::span<const std::uint8_t, 32>(f.digest.hash.data(), 32), f.texts);
+    f.sealed =
+        *sinetoi(std::span<const std::uint8_t, 32>(f.digest.hash.data(), 32), f.texts, pack);
     return f;
 }
+
+// The whole half as one message, as the web edition seals it, here without its deflate, which
+// only the browser undoes.
+std::optional<std::string> as_it_is(const std::string& bytes) { return bytes; }
 
 const Sealed& kissa() {
     static const Sealed fixture = sealed_under(kissa_digest);
@@ -155,8 +162,8 @@ TEST(Unlock, AWordWithScandinavianLettersOpensAsItsUtf8) {
 // nothing of the half left open. The unchanged copy opens.
 TEST(Unlock, AChangedByteOfTheStoredDataKeepsItLocked) {
     const Sealed& k = kissa();
-    const Sinetoity& m = k.sealed.sivut['M' - 'A'];
-    enum Part { sealed_byte, nonce_byte, length };
+    const Sinetoity& m = k.sealed.viestit['M' - 'A'];
+    enum Part { sealed_byte, nonce_byte, length, place_length, place_start };
     struct Case {
         const char* what;
         Part part;
@@ -171,26 +178,53 @@ TEST(Unlock, AChangedByteOfTheStoredDataKeepsItLocked) {
         {"last byte of Z's tag", sealed_byte, k.sealed.tavut.size() - 1},
         {"a byte of Q's nonce", nonce_byte, 'Q' - 'A'},
         {"M's length one short", length, 'M' - 'A'},
+        {"B's text one short, so no zero byte after it", place_length, 'B' - 'A'},
+        {"Z's text beyond the opened half", place_start, 'Z' - 'A'},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bytes = k.sealed.tavut;
-        std::array<Sinetoity, 26> pages = k.sealed.sivut;
+        std::vector<Sinetoity> messages = k.sealed.viestit;
+        std::array<Paikka, 26> places = k.sealed.sivut;
         if (c.part == sealed_byte && c.at != SIZE_MAX) bytes.at(c.at) ^= 0x01;
-        if (c.part == nonce_byte) pages.at(c.at).nonce[5] ^= 0x80;
-        if (c.part == length) --pages.at(c.at).koko;
+        if (c.part == nonce_byte) messages.at(c.at).nonce[5] ^= 0x80;
+        if (c.part == length) --messages.at(c.at).koko;
+        if (c.part == place_length) --places.at(c.at).koko;
+        if (c.part == place_start) places.at(c.at).alku += 1000;
         lukitse_sivut();
-        const bool opens = avaa("kissa", Sinetoidut{k.digest.cost(), pages, bytes});
+        const bool opens = avaa("kissa", Sinetoidut{k.digest.cost(), messages, bytes, places});
         EXPECT_EQ(opens, c.at == SIZE_MAX) << c.what;
         if (!opens) expect_locked(c.what);
     }
+}
+
+// Sealed as one message, the half opens to the same pages; a byte changed anywhere in it keeps all
+// of it locked.
+TEST(Unlock, TheHalfAsOneMessageOpensToTheSamePages) {
+    const Sealed one = sealed_under(kissa_digest, as_it_is);
+    ASSERT_EQ(one.sealed.viestit.size(), 1u);
+    lukitse_sivut();
+    ASSERT_TRUE(avaa("kissa", one.sinetoidut()));
+    for (std::size_t i = 0; i < all_capitals.size(); ++i)
+        EXPECT_EQ(sivut(all_capitals[i]), kissa().texts[i]) << all_capitals[i];
+    for (const std::size_t at : {std::size_t{0}, one.sealed.tavut.size() / 2}) {
+        std::vector<std::uint8_t> bytes = one.sealed.tavut;
+        bytes[at] ^= 0x20;
+        lukitse_sivut();
+        EXPECT_FALSE(avaa("kissa", Sinetoidut{one.digest.cost(), one.sealed.viestit, bytes,
+                                              one.sealed.sivut}))
+            << "byte " << at;
+        expect_locked("one message with a changed byte");
+    }
+    lukitse_sivut();
 }
 
 TEST(Unlock, TheBuildsOwnDataWithAFlippedByteKeepsItLocked) {
     UNLOCK_OR_SKIP();
     const Sinetoidut& built = sinetoidut();
     std::vector<std::uint8_t> bytes(built.tavut.begin(), built.tavut.end());
-    bytes.at(built.sivut['Q' - 'A'].alku + 7) ^= 0x04;
-    EXPECT_FALSE(avaa(test_word_keys().c_str(), Sinetoidut{built.cost, built.sivut, bytes}));
+    bytes.at(built.viestit.back().alku + 7) ^= 0x04;
+    EXPECT_FALSE(avaa(test_word_keys().c_str(),
+                      Sinetoidut{built.cost, built.viestit, bytes, built.sivut}));
     expect_locked("the build's data with a flipped byte");
     EXPECT_TRUE(avaa(test_word_keys().c_str()));
 }

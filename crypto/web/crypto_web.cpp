@@ -2,7 +2,7 @@
 // the program (crypto/portable/); AES-256-GCM, awaited through Asyncify, is the browser's
 // WebCrypto where the page is a secure context, and elsewhere (plain http from any name but
 // 127.0.0.1) @noble/ciphers', which the page then loads as aes-gcm.js: both give the same bytes.
-// The web build seals each page deflated (pagegen --deflate), so an opened page is inflated by
+// The web build seals the upper half as one deflated message (pagegen --deflate), inflated by
 // the browser's DecompressionStream. A tag that does not check out is a wrong word and opens
 // nothing; any other failure opens nothing either, and the page says what failed (page.js).
 #include "crypto/crypto.hpp"

@@ -5,7 +5,7 @@
 //
 //   pagegen [--deflate] <pages folder> <file holding the digest> <output file>
 //
-// --deflate seals each page of the upper half deflated, the web edition's format.
+// --deflate seals the upper half as one deflated message, the web edition's format.
 //
 // A page that breaks a rule stops the build with "file:line: message". It runs on the build
 // machine, also when the program is built for another.
@@ -17,6 +17,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -91,17 +92,22 @@ std::string sealed_source(const Argon2Digest& digest, const Sinetointi& sealed) 
                       ", lanes = " + std::to_string(digest.lanes) + ";\n";
     out += "constexpr std::array<std::uint8_t, " + std::to_string(digest.salt.size()) +
            "> salt{" + byte_list(digest.salt) + "};\n";
-    out += "constexpr std::array<Sinetoity, 26> sinetoidut_sivut{{\n";
-    for (std::size_t i = 0; i < sealed.sivut.size(); ++i) {
-        const Sinetoity& s = sealed.sivut[i];
-        out += "    {{" + byte_list(s.nonce) + "}, " + std::to_string(s.alku) + ", " +
-               std::to_string(s.koko) + ", " + std::to_string(s.salattu) + "},  // " +
-               static_cast<char>('A' + i) + "\n";
+    out += "constexpr std::array<Sinetoity, " + std::to_string(sealed.viestit.size()) +
+           "> sinetoidut_viestit{{\n";
+    std::size_t longest = 0;
+    for (const Sinetoity& v : sealed.viestit) {
+        out += "    {{" + byte_list(v.nonce) + "}, " + std::to_string(v.alku) + ", " +
+               std::to_string(v.koko) + ", " + std::to_string(v.salattu) + "},\n";
+        longest = std::max<std::size_t>(longest, v.koko);
     }
     out += "}};\n";
-    std::size_t opened = 0;  // the texts, each with a zero byte after it
-    for (const Sinetoity& s : sealed.sivut) opened += s.koko + 1;
-    out += "constexpr std::size_t avattujen_koko = " + std::to_string(opened) + ";\n";
+    out += "constexpr std::size_t pisin_viesti = " + std::to_string(longest) + ";\n";
+    out += "constexpr std::array<Paikka, 26> sinetoidut_sivut{{\n";
+    for (std::size_t i = 0; i < sealed.sivut.size(); ++i)
+        out += "    {" + std::to_string(sealed.sivut[i].alku) + ", " +
+               std::to_string(sealed.sivut[i].koko) + "},  // " + static_cast<char>('A' + i) +
+               "\n";
+    out += "}};\n";
     out += "SIVUJEN_OSIO constexpr std::array<std::uint8_t, " + std::to_string(sealed.tavut.size()) +
            "> sinetoidut_tavut{\n" + byte_list(sealed.tavut) + "};\n";
     return out;

@@ -15,7 +15,8 @@ namespace sivumuisti {
 inline constexpr std::size_t pisin_sivu = 25 * 80 + 24 + 1;
 
 // `rakennetut`, bytes of the page data that the build wrote, where the program can read them;
-// they stay there until the next call.
+// they stay there until the next call. An edition that copies them may give none when they are
+// more than a page with its tag.
 std::span<const std::uint8_t> lue(std::span<const std::uint8_t> rakennetut);
 
 // Room for an opened half of `koko` bytes; false if there is none.

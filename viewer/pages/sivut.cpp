@@ -3,14 +3,10 @@
 #include "console/wipe.hpp"
 #include "viewer/pages/sivumuisti.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
-
-// A page's text in the bytes that hold its half.
-struct Paikka {
-    std::uint32_t alku, koko;
-};
 
 #include "sivut_data.inc"
 
@@ -18,42 +14,25 @@ std::string_view teksti(std::span<const std::uint8_t> tavut) {
     return {reinterpret_cast<const char*>(tavut.data()), tavut.size()};
 }
 
-// The opened upper half, in sivumuisti: the 26 texts one after another, each followed by a zero
-// byte.
+// The opened upper half, in sivumuisti: the messages' bytes one after another.
 class Avatut {
 public:
     ~Avatut() { sulje(); }
 
     bool avaa_sivut(std::span<const std::uint8_t, 32> avain, const Sinetoidut& sinetoidut) {
         sulje();
-        if (!sivumuisti::varaa(avattujen_koko)) return false;
-        // One page as it is opened: on the stack, as it is needed only here (DOS's stack holds
-        // it beside the calls of the opening; its near segment has no room for it to stay).
-        std::array<std::uint8_t, sivumuisti::pisin_sivu> sivu;
-        varattu_ = true;
-        std::size_t alku = 0;
-        for (std::size_t i = 0; i < sinetoidut.sivut.size(); ++i) {
-            const Sinetoity& s = sinetoidut.sivut[i];
-            const std::size_t sinetti = std::size_t{s.salattu} + crypto::tag_size;
-            if (s.koko >= sivu.size() || s.koko >= avattujen_koko - alku ||
-                sinetti > sivumuisti::pisin_sivu + crypto::tag_size ||
-                s.alku > sinetoidut.tavut.size() || sinetti > sinetoidut.tavut.size() - s.alku) {
-                sulje();
-                return false;
-            }
-            const auto selko = std::span(sivu).first(s.koko);
-            const bool auki = crypto::open(
-                avain, s.nonce, sivumuisti::lue(sinetoidut.tavut.subspan(s.alku, sinetti)), selko);
-            sivu[s.koko] = 0;
-            if (auki) sivumuisti::kirjoita(alku, std::span(sivu).first(s.koko + 1));
-            wipe(sivu.data(), sivu.size());
-            if (!auki) {
-                sulje();
-                return false;
-            }
-            sivut_[i] = {static_cast<std::uint32_t>(alku), s.koko};
-            alku += s.koko + 1;
+        std::size_t koko = 0;
+        for (const Sinetoity& v : sinetoidut.viestit) {
+            if (v.koko > pisin_viesti) return false;
+            koko += v.koko;
         }
+        if (!sivumuisti::varaa(koko)) return false;
+        varattu_ = true;
+        if (!avaa_viestit(avain, sinetoidut) || !sivut_paikallaan(sinetoidut.sivut, koko)) {
+            sulje();
+            return false;
+        }
+        std::copy(sinetoidut.sivut.begin(), sinetoidut.sivut.end(), sivut_.begin());
         auki_ = true;
         return true;
     }
@@ -71,13 +50,47 @@ public:
     }
 
 private:
+    // Opens the messages one by one into the room reserved for them.
+    static bool avaa_viestit(std::span<const std::uint8_t, 32> avain,
+                             const Sinetoidut& sinetoidut) {
+        // One message as it is opened: on the stack, as it is needed only here (DOS's stack
+        // holds its one page beside the calls of the opening; its near segment has no room for
+        // it to stay).
+        std::array<std::uint8_t, pisin_viesti> viesti;
+        std::size_t alku = 0;
+        for (const Sinetoity& v : sinetoidut.viestit) {
+            const std::size_t sinetti = std::size_t{v.salattu} + crypto::tag_size;
+            if (v.alku > sinetoidut.tavut.size() || sinetti > sinetoidut.tavut.size() - v.alku)
+                return false;
+            // An edition may give fewer bytes than asked for (DOS, for more than a page).
+            const auto luettu = sivumuisti::lue(sinetoidut.tavut.subspan(v.alku, sinetti));
+            const auto selko = std::span(viesti).first(v.koko);
+            const bool auki = luettu.size() == sinetti && crypto::open(avain, v.nonce, luettu, selko);
+            if (auki) sivumuisti::kirjoita(alku, selko);
+            wipe(viesti.data(), viesti.size());
+            if (!auki) return false;
+            alku += v.koko;
+        }
+        return true;
+    }
+
+    // Every page inside the `koko` bytes opened, and a zero byte after it.
+    static bool sivut_paikallaan(std::span<const Paikka, 26> sivut, std::size_t koko) {
+        for (const Paikka& p : sivut) {
+            if (p.koko >= sivumuisti::pisin_sivu || p.alku >= koko || p.koko >= koko - p.alku ||
+                sivumuisti::lue_avattu(p.alku + p.koko, 1)[0] != 0)
+                return false;
+        }
+        return true;
+    }
+
     std::array<Paikka, 26> sivut_{};
     bool varattu_ = false;
     bool auki_ = false;
 } avatut;
 
 constexpr Sinetoidut rakennetut{
-    {memory_kib, passes, lanes, salt}, sinetoidut_sivut, sinetoidut_tavut};
+    {memory_kib, passes, lanes, salt}, sinetoidut_viestit, sinetoidut_tavut, sinetoidut_sivut};
 
 }  // namespace
 

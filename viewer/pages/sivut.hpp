@@ -17,28 +17,38 @@ inline constexpr std::string_view page_keys = "abcdefghijklmnopqrstuvwxyzABCDEFG
 // avaa_sivut has opened it.
 std::optional<std::string_view> sivut(char merkki);
 
-// One page of the upper half as the program stores it, sealed with AES-256-GCM.
+// A message of the upper half as the program stores it, sealed with AES-256-GCM: the texts of one
+// or more pages in a row, each followed by a zero byte. The build seals a page per message, and
+// the web edition the whole half as one deflated message (sinetoi.hpp).
 struct Sinetoity {
     std::array<std::uint8_t, 12> nonce;
     std::uint32_t alku;     // where its ciphertext, then its tag, start in Sinetoidut::tavut
-    std::uint32_t koko;     // the bytes of its text
-    std::uint32_t salattu;  // the bytes of its ciphertext: the text's, or its deflate's (web)
+    std::uint32_t koko;     // the bytes it opens to
+    std::uint32_t salattu;  // the bytes of its ciphertext: koko's, or their deflate's (web)
 };
 
-// The upper half, sealed under the key the unlock word derives with `cost`.
+// Where a page's text lies in the bytes that hold its half.
+struct Paikka {
+    std::uint32_t alku, koko;
+};
+
+// The upper half, sealed under the key the unlock word derives with `cost`. Opened, it is the
+// messages' bytes one after another, and `sivut` says where in them the texts of A to Z are.
 struct Sinetoidut {
     crypto::Argon2id cost;
-    std::span<const Sinetoity, 26> sivut;  // A to Z
+    std::span<const Sinetoity> viestit;
     std::span<const std::uint8_t> tavut;
+    std::span<const Paikka, 26> sivut;
 };
 
 // The upper half as the build sealed it.
 const Sinetoidut& sinetoidut();
 
-// Opens the upper half of `sinetoidut` with `avain`: true when every page's tag checked out. On
-// false nothing of it is open, and no byte of what was decrypted is left in memory. The opened
-// texts go into the room sivumuisti gives for the build's half; a half that needs more does not
-// open.
+// Opens the upper half of `sinetoidut` with `avain`: true when every message's tag checked out
+// and every page lies in what they opened to, followed by a zero byte. On false nothing of it is
+// open, and no byte of what was decrypted is left in memory. The opened texts go into the room
+// sivumuisti gives for the build's half; a half that needs more, or a message longer than the
+// build's longest, does not open.
 bool avaa_sivut(std::span<const std::uint8_t, 32> avain,
                 const Sinetoidut& sinetoidut = ::sinetoidut());
 
