@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Every word of every page is good Finnish: Voikko accepts it, or it stands in the allowlist
 viewer/pages/sanasto.txt under the heading of its page's half ("# a-z", "# A-Y", "# Z"), with the
-reason it is there. An allowlist entry that no page of its half uses, or that Voikko accepts
+reason it is there (words under "# Z swapped" are the swaps', for spoonerism_test.py). An allowlist entry that no page of its half uses, or that Voikko accepts
 anyway, is an error too, so that the list stays short.
 
     spelling_test.py PAGES_DIR
@@ -18,7 +18,9 @@ import page_files
 
 SKIPPED = 77
 
-HEADINGS = ("a-z", "A-Y", "Z")
+HEADINGS = ("a-z", "A-Y", "Z", "Z swapped")
+# Words that only the swaps of page Z give, in the reader's head: spoonerism_test.py uses them.
+SWAPPED = "Z swapped"
 
 # A word: letters and digits, with hyphens and colons inside it ("linja-autolla", "K:lla").
 WORD = re.compile(r"[0-9A-Za-zÅÄÖåäö]+(?:[-:][0-9A-Za-zÅÄÖåäö]+)*")
@@ -90,6 +92,8 @@ def main():
                     errors.append(f"{page_files.where(page, number)}: {word}")
 
     for heading in HEADINGS:
+        if heading == SWAPPED:
+            continue
         for word in sorted(allowed[heading]):
             if voikko.spell(word):
                 errors.append(f'sanasto.txt: "{word}" under "# {heading}" is accepted by Voikko')

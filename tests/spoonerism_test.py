@@ -9,16 +9,19 @@ including the first vowel change places, the vowel length stays where it was, an
 word follows the harmony of its new first vowel (with e or i there, either harmony will do).
 
 Every word of every phrase, and of at least one reading of its swap, must be one that Voikko
-accepts; no base form may stand more than twice among the swapped words, nor among the phrases as
+accepts, or for a swap one listed in viewer/pages/sanasto.txt under "# Z swapped" (colloquial words
+Voikko lacks; each listed word must be one that a swap of the page gives and Voikko rejects); no base form may stand more than twice among the swapped words, nor among the phrases as
 written, so that the page does not lean on a few words. The swap rule itself is checked against
 known swaps first; without Voikko (Debian: python3-libvoikko, voikko-fi) the page is skipped.
 """
 
 import collections
+import pathlib
 import sys
 import unittest
 
 import page_files
+import spelling_test
 
 SKIPPED = 77
 MOST_PER_BASE_FORM = 2
@@ -117,6 +120,7 @@ class SwapRule(unittest.TestCase):
 class PageZ(unittest.TestCase):
     page_path = None
     voikko = None
+    swap_words = set()
 
     def setUp(self):
         if self.voikko is None:
@@ -128,14 +132,18 @@ class PageZ(unittest.TestCase):
         return phrase.split()
 
     def base_forms(self, word):
-        return {a["BASEFORM"].lower() for a in self.voikko.analyze(word) if "BASEFORM" in a}
+        forms = {a["BASEFORM"].lower() for a in self.voikko.analyze(word) if "BASEFORM" in a}
+        return forms or {word.lower()}
+
+    def is_swap_word(self, word):
+        return self.voikko.spell(word) or word.lower() in self.swap_words
 
     def swapped(self, phrase):
         """The first reading of the phrase's swap whose two words Voikko accepts, or None."""
         words = self.words(phrase)
         for pair in swap(words[0], words[1]):
             written = [as_written(w, m) for w, m in zip(pair, words)]
-            if all(self.voikko.spell(w) for w in written):
+            if all(self.is_swap_word(w) for w in written):
                 return written
         return None
 
@@ -159,6 +167,13 @@ class PageZ(unittest.TestCase):
         crowded = {form: n for form, n in counts.items() if n > MOST_PER_BASE_FORM}
         self.assertEqual(crowded, {}, what)
 
+    def test_listed_swap_words_are_needed(self):
+        given = {w.lower() for p in self.phrases for w in self.swapped(p) or []}
+        for word in sorted(self.swap_words):
+            with self.subTest(word):
+                self.assertFalse(self.voikko.spell(word), "Voikko knows it: drop it from the list")
+                self.assertTrue(word in given, "no swap of the page gives it: drop it from the list")
+
     def test_no_swapped_word_crowds_the_page(self):
         self.assert_spread((self.swapped(p) or [] for p in self.phrases), "swapped words")
 
@@ -168,6 +183,9 @@ class PageZ(unittest.TestCase):
 
 def main():
     PageZ.page_path = sys.argv[1]
+    allowlist = pathlib.Path(sys.argv[1]).resolve().parents[1] / "sanasto.txt"
+    allowed, _ = spelling_test.read_allowlist(allowlist)
+    PageZ.swap_words = {w.lower() for w in allowed[spelling_test.SWAPPED]}
     PageZ.voikko, error = page_files.open_voikko()
     if PageZ.voikko is None:
         print(f"Voikko is missing ({error}): page Z is not checked")
