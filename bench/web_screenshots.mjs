@@ -6,12 +6,11 @@
 // docs/web-phone-Z.png (a phone held upright, 390 x 844) and docs/web-desktop.png (1000 x 640).
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, serve } from '../tests/web_harness.mjs';
+import { idle, launch, serve } from '../tests/web_harness.mjs';
 
 const source = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 const docs = path.join(source, 'docs');
 const word = process.env.HILPERIKKOLA_TEST_WORD ?? 'vitsi';
-const idle = () => document.documentElement.dataset.waiting === '1';
 
 const browser = await launch(path.join(source, 'web', 'node_modules'));
 if (!browser) {

@@ -83,3 +83,6 @@ export async function launch(modules, args = []) {
   return chromium.launch({ executablePath, args: ['--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic', ...args] });
 }
+
+// In the page: whether the program waits for a key, with everything it drew before on the page.
+export const idle = () => document.documentElement.dataset.waiting === '1';

@@ -11,7 +11,7 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { launch, serve } from './web_harness.mjs';
+import { idle, launch, serve } from './web_harness.mjs';
 
 const [modules, site, screenDump, out, word = ''] = process.argv.slice(2);
 if (!out) {
@@ -130,8 +130,6 @@ function differences(name, shown, expected, withCursor = true) {
     faults.push(`${name}: cursor at ${JSON.stringify(shown.cursor)}, the model's at ${JSON.stringify(expected.cursor)}`);
   return faults;
 }
-
-const idle = () => document.documentElement.dataset.waiting === '1';
 
 // A phone's keyboard sends its letters as text into the focused input, not as key presses.
 async function type(page, keys, phone = false) {

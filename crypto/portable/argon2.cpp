@@ -272,4 +272,14 @@ bool argon2id(const Argon2id& cost, std::span<const std::uint8_t> password,
     return reserved;
 }
 
+bool derive_key(const Argon2id& cost, std::string_view word, std::span<std::uint8_t, 32> key,
+                Blocks& memory) {
+    if (word.empty()) {
+        wipe(key.data(), key.size());
+        return false;
+    }
+    const std::span password(reinterpret_cast<const std::uint8_t*>(word.data()), word.size());
+    return argon2id(cost, password, {}, {}, key, memory);
+}
+
 }  // namespace crypto::portable

@@ -1,15 +1,17 @@
 #pragma once
 
-// Argon2's memory on the heap, for native programs and tests.
+// Argon2's memory on the heap, for native programs, tests and the browser.
 
 #include "console/wipe.hpp"
 #include "crypto/portable/blocks.hpp"
 
-#include <memory>
-#include <new>
+#include <cstdint>
+#include <cstdlib>
 
 namespace crypto::portable {
 
+// malloc rather than new: built without exceptions (the web edition), a failed new stops the
+// program where a reservation should only fail.
 class HeapBlocks : public Blocks {
 public:
     HeapBlocks() = default;
@@ -19,7 +21,8 @@ public:
 
     bool reserve(std::uint32_t count) override {
         give_back();
-        blocks_.reset(new (std::nothrow) Block[count]);
+        if (count <= SIZE_MAX / sizeof(Block))
+            blocks_ = static_cast<Block*>(std::malloc(sizeof(Block) * count));
         count_ = blocks_ ? count : 0;
         return blocks_ != nullptr;
     }
@@ -30,12 +33,15 @@ public:
 
 private:
     void give_back() {
-        wipe(blocks_.get(), sizeof(Block) * count_);
-        blocks_.reset();
+        if (blocks_) {
+            wipe(blocks_, sizeof(Block) * count_);
+            std::free(blocks_);
+        }
+        blocks_ = nullptr;
         count_ = 0;
     }
 
-    std::unique_ptr<Block[]> blocks_;
+    Block* blocks_ = nullptr;
     std::uint32_t count_ = 0;
 };
 

@@ -8,55 +8,23 @@
 #include "crypto/crypto.hpp"
 #include "console/wipe.hpp"
 #include "crypto/portable/argon2.hpp"
-#include "crypto/portable/blocks.hpp"
+#include "crypto/portable/heap_blocks.hpp"
 
 #include <emscripten.h>
-#include <stdint.h>
-#include <stdlib.h>
 
 namespace {
 
 EM_JS(void, page_short_of_memory, (), { Module.hilperikkola.fault("memory"); });
 
 // Argon2's memory on the program's heap, which grows for it; when the browser will not grow it,
-// the page says so. malloc rather than new: without exceptions a failed new stops the program.
-class DigestMemory final : public crypto::portable::Blocks {
+// the page says so.
+class DigestMemory final : public crypto::portable::HeapBlocks {
 public:
-    DigestMemory() = default;
-    DigestMemory(const DigestMemory&) = delete;
-    DigestMemory& operator=(const DigestMemory&) = delete;
-    ~DigestMemory() { release(); }
-
     bool reserve(std::uint32_t count) override {
-        release();
-        using crypto::portable::Block;
-        if (count <= SIZE_MAX / sizeof(Block))
-            blocks_ = static_cast<Block*>(malloc(sizeof(Block) * count));
-        if (!blocks_) {
-            page_short_of_memory();
-            return false;
-        }
-        count_ = count;
-        return true;
+        const bool reserved = HeapBlocks::reserve(count);
+        if (!reserved) page_short_of_memory();
+        return reserved;
     }
-    void load(std::uint32_t index, crypto::portable::Block& block) override {
-        block = blocks_[index];
-    }
-    void store(std::uint32_t index, const crypto::portable::Block& block) override {
-        blocks_[index] = block;
-    }
-    void release() override {
-        if (blocks_) {
-            ::wipe(blocks_, sizeof(crypto::portable::Block) * count_);
-            free(blocks_);
-        }
-        blocks_ = nullptr;
-        count_ = 0;
-    }
-
-private:
-    crypto::portable::Block* blocks_ = nullptr;
-    std::uint32_t count_ = 0;
 };
 
 EM_ASYNC_JS(int, page_aes_gcm_open,
@@ -100,15 +68,9 @@ EM_ASYNC_JS(int, page_aes_gcm_open,
 
 namespace crypto {
 
-// An empty word derives nothing, as with the other backends: a wrong word like any other.
 bool derive_key(const Argon2id& cost, std::string_view word, std::span<std::uint8_t, 32> key) {
-    if (word.empty()) {
-        ::wipe(key.data(), key.size());
-        return false;
-    }
     DigestMemory memory;
-    const std::span password(reinterpret_cast<const std::uint8_t*>(word.data()), word.size());
-    return portable::argon2id(cost, password, {}, {}, key, memory);
+    return portable::derive_key(cost, word, key, memory);
 }
 
 bool open(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_t, 12> nonce,
