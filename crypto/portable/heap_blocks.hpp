@@ -10,7 +10,7 @@
 
 namespace crypto::portable {
 
-// malloc rather than new: built without exceptions (the web edition), a failed new stops the
+// calloc rather than new: built without exceptions (the web edition), a failed new stops the
 // program where a reservation should only fail.
 class HeapBlocks : public Blocks {
 public:
@@ -21,8 +21,8 @@ public:
 
     bool reserve(std::uint32_t count) override {
         give_back();
-        if (count <= SIZE_MAX / sizeof(Block))
-            blocks_ = static_cast<Block*>(std::malloc(sizeof(Block) * count));
+        // calloc checks count * sizeof(Block) for overflow itself.
+        blocks_ = static_cast<Block*>(std::calloc(count, sizeof(Block)));
         count_ = blocks_ ? count : 0;
         return blocks_ != nullptr;
     }
